@@ -1,0 +1,75 @@
+// Exceptions and file, path and environment functions of the run-time library.
+// Paths use the host's "/" where the device used "\"; the root folder is "/".
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <string_view>
+
+// Base of every error the run-time library and the component layer raise; its message is
+// what the application object's error box shows.
+class Exception : public std::exception {
+public:
+  explicit Exception(std::string Message) : FMessage(std::move(Message)) {}
+  const std::string& Message() const noexcept { return FMessage; }
+  const char* what() const noexcept override { return FMessage.c_str(); }
+
+private:
+  std::string FMessage;
+};
+
+// A text that is no integer: "\"x\" is an invalid integer".
+class EConvertError : public Exception {
+  using Exception::Exception;
+};
+// A list index outside the list: "List index (3) out of bounds".
+class EStringListError : public Exception {
+  using Exception::Exception;
+};
+// A file that cannot be opened for reading: "Unable to open file \"path\"".
+class EFOpenError : public Exception {
+  using Exception::Exception;
+};
+// A file that cannot be created or written: "Unable to create file \"path\"".
+class EFCreateError : public Exception {
+  using Exception::Exception;
+};
+// A resource that is not in the resource list.
+class EResNotFound : public Exception {
+  using Exception::Exception;
+};
+// A call of the operating system that failed, with the system's error code.
+class EOSError : public Exception {
+public:
+  EOSError(std::string Message, int ErrorCode) : Exception(std::move(Message)), ErrorCode(ErrorCode) {}
+  int ErrorCode;
+};
+
+// True when Path names an existing file that is not a folder.
+bool FileExists(const std::string& Path);
+// True when Path names an existing folder.
+bool DirectoryExists(const std::string& Path);
+// Creates one folder level; false when that fails (also when something of that name exists).
+bool CreateDir(const std::string& Path);
+// Deletes a file; false when that fails.
+bool DeleteFile(const std::string& Path);
+
+// The folder part of Path, up to and including its last "/" (empty when it has none).
+std::string ExtractFilePath(const std::string& Path);
+// The last name of Path, after its last "/".
+std::string ExtractFileName(const std::string& Path);
+std::string IncludeTrailingPathDelimiter(const std::string& Path);
+std::string ExcludeTrailingPathDelimiter(const std::string& Path);
+
+// The whole file's bytes; raises EFOpenError when it cannot be opened or read.
+std::string ReadFileBytes(const std::string& Path);
+// Replaces the file with Bytes as a whole: writes a temporary file in the same folder,
+// flushes it to disk and renames it over Path. When anything fails the previous file is
+// untouched, the temporary file is removed and EFCreateError names Path.
+void WriteFileAtomically(const std::string& Path, std::string_view Bytes);
+
+// The value of an environment variable, empty when it is not set.
+std::string GetEnvironmentVariable(const std::string& Name);
+// Milliseconds since some fixed moment, for seeding the random generator.
+std::uint64_t GetTickCount64();

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Fresh machine to running program: installs what is missing, builds, starts the program
+# in its staged program folder (build/stage) on the bundled default data.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/install-deps.sh"
+"$top/scripts/build.sh"
+build=${BUILD_DIR:-$top/build}
+program="$build/stage/tarvil-mobile"
+if [ ! -x "$program" ]; then
+  echo "The main window is not there yet: this build has no program to start." >&2
+  exit 1
+fi
+exec "$program" "$@"

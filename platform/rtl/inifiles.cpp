@@ -1,0 +1,162 @@
+#include "platform/rtl/inifiles.h"
+
+#include "platform/rtl/sysutils.h"
+
+#include <cerrno>
+#include <charconv>
+#include <optional>
+#include <string_view>
+#include <sys/stat.h>
+
+namespace {
+
+bool IsBlank(char C) {
+  return C == ' ' || C == '\t';
+}
+
+std::string_view Trim(std::string_view S) {
+  while (!S.empty() && IsBlank(S.front())) S.remove_prefix(1);
+  while (!S.empty() && IsBlank(S.back())) S.remove_suffix(1);
+  return S;
+}
+
+char LowerAscii(char C) {
+  return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
+}
+
+bool SameText(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  for (std::size_t i = 0; i < A.size(); ++i)
+    if (LowerAscii(A[i]) != LowerAscii(B[i])) return false;
+  return true;
+}
+
+// The name of a "[Section]" line, or nothing for any other line.
+std::optional<std::string_view> SectionOf(std::string_view Line) {
+  Line = Trim(Line);
+  if (Line.empty() || Line.front() != '[') return std::nullopt;
+  auto close = Line.find(']');
+  if (close == std::string_view::npos) return std::nullopt;
+  return Trim(Line.substr(1, close - 1));
+}
+
+struct TKeyLine {
+  std::string_view Key;
+  std::string_view Value;
+};
+
+// The key and value of a "Key=Value" line; nothing for sections, comments and other lines.
+std::optional<TKeyLine> KeyOf(std::string_view Line) {
+  std::string_view trimmed = Trim(Line);
+  if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '[') return std::nullopt;
+  auto eq = trimmed.find('=');
+  if (eq == std::string_view::npos) return std::nullopt;
+  std::string_view key = Trim(trimmed.substr(0, eq));
+  if (key.empty()) return std::nullopt;
+  return TKeyLine{key, Trim(trimmed.substr(eq + 1))};
+}
+
+// Where a key stands: its line, and the line after which a new key of its section goes.
+// Only the first section of a name counts, and in it the first key of a name.
+struct TPlace {
+  std::optional<std::size_t> KeyLine;
+  std::optional<std::size_t> SectionLast; // the section's last key, or its header
+};
+
+TPlace Find(const std::vector<std::string>& Lines, std::string_view Section,
+            std::string_view Ident) {
+  TPlace place;
+  for (std::size_t i = 0; i < Lines.size(); ++i) {
+    if (auto name = SectionOf(Lines[i])) {
+      if (place.SectionLast) break;
+      if (SameText(*name, Section)) place.SectionLast = i;
+    } else if (place.SectionLast) {
+      if (auto key = KeyOf(Lines[i])) {
+        place.SectionLast = i;
+        if (!place.KeyLine && SameText(key->Key, Ident)) place.KeyLine = i;
+      }
+    }
+  }
+  return place;
+}
+
+// A decimal 32-bit integer after optional blanks and one optional sign, and nothing else.
+std::optional<int> ParseInteger(std::string_view S) {
+  while (!S.empty() && IsBlank(S.front())) S.remove_prefix(1);
+  if (!S.empty() && S.front() == '+') {
+    S.remove_prefix(1);
+    if (!S.empty() && S.front() == '-') return std::nullopt;
+  }
+  int value = 0;
+  auto [end, error] = std::from_chars(S.data(), S.data() + S.size(), value);
+  if (error != std::errc() || end != S.data() + S.size()) return std::nullopt;
+  return value;
+}
+
+std::vector<std::string> SplitLines(std::string_view Text) {
+  std::vector<std::string> lines;
+  while (!Text.empty()) {
+    auto end = Text.find('\n');
+    std::string_view line = Text.substr(0, end);
+    // A file saved by a Windows editor ends its lines in CR LF; the CR belongs to no value.
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line);
+    if (end == std::string_view::npos) break;
+    Text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& Lines) {
+  std::string text;
+  for (const auto& line : Lines) text += line + '\n';
+  return text;
+}
+
+bool IsMissing(const std::string& Path) {
+  struct stat st {};
+  return ::stat(Path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+} // namespace
+
+TIniFile::TIniFile(std::string FileName) : FFileName(std::move(FileName)) {
+  if (!IsMissing(FFileName)) FLines = SplitLines(ReadFileBytes(FFileName));
+}
+
+std::string TIniFile::ReadString(const std::string& Section, const std::string& Ident,
+                                 const std::string& Default) const {
+  auto place = Find(FLines, Section, Ident);
+  if (!place.KeyLine) return Default;
+  return std::string(KeyOf(FLines[*place.KeyLine])->Value);
+}
+
+int TIniFile::ReadInteger(const std::string& Section, const std::string& Ident, int Default) const {
+  auto place = Find(FLines, Section, Ident);
+  if (!place.KeyLine) return Default;
+  return ParseInteger(KeyOf(FLines[*place.KeyLine])->Value).value_or(Default);
+}
+
+void TIniFile::WriteString(const std::string& Section, const std::string& Ident,
+                           const std::string& Value) {
+  std::vector<std::string> lines = FLines;
+  auto place = Find(lines, Section, Ident);
+  if (place.KeyLine) {
+    // The key keeps the spelling the file gives it.
+    std::string& line = lines[*place.KeyLine];
+    line = std::string(KeyOf(line)->Key) + '=' + Value;
+  } else if (place.SectionLast) {
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*place.SectionLast) + 1,
+                 Ident + '=' + Value);
+  } else {
+    if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
+    lines.push_back('[' + Section + ']');
+    lines.push_back(Ident + '=' + Value);
+  }
+  WriteFileAtomically(FFileName, JoinLines(lines));
+  FLines = std::move(lines);
+}
+
+void TIniFile::WriteInteger(const std::string& Section, const std::string& Ident, int Value) {
+  WriteString(Section, Ident, std::to_string(Value));
+}

@@ -48,6 +48,21 @@ protected:
   static inline std::map<int, TDatabaseSkill>* English;
 };
 
+// Beside the program: both databases as they stand in skilldata/, byte for byte.
+TEST(ProgramFolderTest, HoldsBothDatabasesUnchanged) {
+  for (const char* name : {"deutsch.csv", "english.csv"}) {
+    SCOPED_TRACE(name);
+    const std::string staged = ReadWholeFile(StagePath(std::string("skilldata/") + name));
+    const std::string source =
+        ReadWholeFile(std::string(TARVIL_SOURCE_DIR) + "/skilldata/" + std::string(name));
+    ASSERT_FALSE(source.empty());
+    EXPECT_TRUE(staged == source) << "the staged file differs from the source";
+    const TLines lines = SplitCrLfLines(staged);
+    EXPECT_TRUE(lines.Ok) << "every line ends in CR LF";
+    EXPECT_EQ(lines.Lines.size(), 1319u);
+  }
+}
+
 TEST_F(IconLibraryTest, IndexHasOneSkillNumberPerCrLfLineAndSkillZeroFirst) {
   ASSERT_TRUE(Index->Ok) << "every line ends in CR LF";
   ASSERT_FALSE(Index->Lines.empty());

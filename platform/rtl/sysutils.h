@@ -73,3 +73,10 @@ void WriteFileAtomically(const std::string& Path, std::string_view Bytes);
 std::string GetEnvironmentVariable(const std::string& Name);
 // Milliseconds since some fixed moment, for seeding the random generator.
 std::uint64_t GetTickCount64();
+
+// Integer reading: blanks and tabs before the number are skipped, then an optional sign, then
+// decimal digits and nothing after them; the value fits in signed 32 bits. The empty text is
+// no integer.
+bool TryStrToInt(std::string_view S, std::int32_t& Value);
+// As TryStrToInt; raises EConvertError "\"S\" is an invalid integer" instead of failing.
+std::int32_t StrToInt(std::string_view S);

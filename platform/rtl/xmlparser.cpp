@@ -226,10 +226,9 @@ void TXmlParser::StartScan() {
     rest.remove_prefix(piece.size());
     ok = XML_Parse(p, piece.data(), static_cast<int>(piece.size()), rest.empty()) == XML_STATUS_OK;
   } while (ok && !rest.empty());
-  if (ok) {
-    collector.FlushText();
-    return;
-  }
+  // Text before the fault is a part of its own, delivered before the error.
+  collector.FlushText();
+  if (ok) return;
   FErrorLine = static_cast<int>(XML_GetCurrentLineNumber(p));
   FErrorMessage = XML_ErrorString(XML_GetErrorCode(p));
 }

@@ -79,8 +79,12 @@ TTeamBuildTexts ScanTeamBuildXml(const std::string& FileName) {
   std::int64_t character = 1;
   std::int64_t slot = 1;
   bool normalize = false;
+  const std::string document = ReadFileBytes(FileName);
+  // A file without any tag (empty, or text only) is no XML document; it reads as a team
+  // build of empty texts.
+  if (document.find('<') == std::string::npos) return texts;
   TXmlParser parser;
-  parser.LoadFromFile(FileName);
+  parser.LoadFromBuffer(document, FileName);
   while (parser.Scan()) {
     const std::string& name = parser.CurName();
     switch (parser.CurPartType()) {

@@ -196,9 +196,9 @@ void TXmlParser::LoadFromFile(const std::string& FileName) {
   StartScan();
 }
 
-void TXmlParser::LoadFromBuffer(std::string_view Document) {
+void TXmlParser::LoadFromBuffer(std::string_view Document, std::string_view FileName) {
   FDocument.assign(Document);
-  FFileName.clear();
+  FFileName.assign(FileName);
   StartScan();
 }
 

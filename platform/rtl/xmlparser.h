@@ -35,7 +35,8 @@ public:
   // Reads the whole file, for reading only; raises EFOpenError when it cannot be opened.
   // Errors of the document then name the file.
   void LoadFromFile(const std::string& FileName);
-  void LoadFromBuffer(std::string_view Document);
+  // FileName, when given, is what errors of the document name.
+  void LoadFromBuffer(std::string_view Document, std::string_view FileName = {});
 
   // Goes back to the beginning of the document.
   void StartScan();

@@ -1,12 +1,15 @@
 // The skill table, the skill database reader, the icon index reader and FractionText.
 #include "data/teambuildfile.h"
 
+#include <bit>
 #include <cstring>
 
 std::array<TSkillDataLite, SkillTableSize> SkillData;
 
 namespace {
 
+static_assert(std::endian::native == std::endian::little, "the column search reads words");
+constexpr std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7FULL;
 constexpr std::size_t MaxColumns = 16;
 constexpr std::size_t MaxTextLength = 255;
 
@@ -14,25 +17,37 @@ constexpr std::size_t MaxTextLength = 255;
 // ";". Only the first 16 are kept; later ones are never read.
 class TColumns {
 public:
-  explicit TColumns(std::string_view Line) {
-    const char* p = Line.data();
-    const char* end = p + Line.size();
-    for (;;) {
-      const char* semi = static_cast<const char*>(std::memchr(p, ';', std::size_t(end - p)));
-      const char* stop = semi ? semi : end;
-      FColumns[FCount++] = std::string_view(p, std::size_t(stop - p));
-      if (!semi || FCount == MaxColumns) break;
-      p = semi + 1;
+  explicit TColumns(std::string_view Line) : FLine(Line) {
+    // Columns are a few bytes each, so the ";" are found eight bytes at a time: a search
+    // call or a byte loop per column costs more than all the rest of the line's reading.
+    FStart[0] = 0;
+    const std::size_t size = Line.size();
+    for (std::size_t base = 0; base < size; base += 8) {
+      std::uint64_t word = 0;
+      if (size - base >= 8)
+        std::memcpy(&word, Line.data() + base, 8);
+      else
+        std::memcpy(&word, Line.data() + base, size - base); // the rest is 0, never ";"
+      // Exact per byte: the high bit is set in every byte that is ";" and in no other.
+      const std::uint64_t x = word ^ 0x3B3B3B3B3B3B3B3BULL;
+      std::uint64_t hits = ~(((x & Low7) + Low7) | x | Low7);
+      for (; hits != 0; hits &= hits - 1) {
+        FStart[++FCount] = base + std::size_t(std::countr_zero(hits) / 8) + 1;
+        if (FCount == MaxColumns) return;
+      }
     }
+    FStart[++FCount] = size + 1;
   }
   std::string_view operator[](std::size_t Index) const {
     if (Index >= FCount)
       throw EStringListError("List index (" + std::to_string(Index) + ") out of bounds");
-    return FColumns[Index];
+    return FLine.substr(FStart[Index], FStart[Index + 1] - 1 - FStart[Index]);
   }
 
 private:
-  std::array<std::string_view, MaxColumns> FColumns;
+  std::string_view FLine;
+  // Column i runs from FStart[i] to the ";" (or the line's end) just before FStart[i + 1].
+  std::size_t FStart[MaxColumns + 1];
   std::size_t FCount = 0;
 };
 

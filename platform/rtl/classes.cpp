@@ -11,7 +11,8 @@ std::vector<std::string_view> SplitLines(std::string_view Text) {
   const char* end = p + Text.size();
   while (p != end) {
     const char* e = p;
-    while (e != end && *e != '\n' && *e != '\r') ++e;
+    // Every byte above CR is plain text: one comparison for nearly all of them.
+    while (e != end && (static_cast<unsigned char>(*e) > '\r' || (*e != '\n' && *e != '\r'))) ++e;
     lines.emplace_back(p, static_cast<std::size_t>(e - p));
     if (e == end) break;
     p = (*e == '\r' && e + 1 != end && e[1] == '\n') ? e + 2 : e + 1;

@@ -123,28 +123,17 @@ std::uint64_t GetTickCount64() {
       duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-bool TryStrToInt(std::string_view S, std::int32_t& Value) {
-  std::size_t i = 0;
-  while (i < S.size() && (S[i] == ' ' || S[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < S.size() && (S[i] == '+' || S[i] == '-')) negative = S[i++] == '-';
-  if (i == S.size()) return false;
-  // Accumulate as a negative number so that -2147483648 fits on the way.
-  std::int64_t v = 0;
-  for (; i < S.size(); ++i) {
-    unsigned d = static_cast<unsigned char>(S[i]) - unsigned('0');
-    if (d > 9) return false;
-    v = v * 10 - d;
-    if (v < INT32_MIN) return false;
-  }
-  if (!negative && v == INT32_MIN) return false;
-  Value = static_cast<std::int32_t>(negative ? v : -v);
-  return true;
+namespace {
+// Out of the way of the reading loop, which integer columns run through thousands of times.
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void RaiseInvalidInteger(std::string_view S) {
+  std::string message = "\"";
+  message.append(S).append("\" is an invalid integer");
+  throw EConvertError(message);
 }
+} // namespace
 
 std::int32_t StrToInt(std::string_view S) {
   std::int32_t value;
-  if (!TryStrToInt(S, value))
-    throw EConvertError("\"" + std::string(S) + "\" is an invalid integer");
+  if (!TryStrToInt(S, value)) RaiseInvalidInteger(S);
   return value;
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 class TStrings {
 public:
@@ -34,4 +36,41 @@ public:
     return -1;
   }
   std::string operator[](int Index) const { return Get(Index); }
+};
+
+// The lines of a text: CR LF, CR or LF ends a line; a line end at the very end of the text
+// starts no further line, every other one does (so an empty text has no line and "\n" has one
+// empty line). The views point into Text.
+std::vector<std::string_view> SplitLines(std::string_view Text);
+
+// A plain list of texts, optionally kept sorted in byte order.
+class TStringList : public TStrings {
+public:
+  int Count() const override { return static_cast<int>(FItems.size()); }
+  std::string Get(int Index) const override { return Strings(Index); }
+  void Put(int Index, const std::string& S) override;
+  void Insert(int Index, const std::string& S) override;
+  void Delete(int Index) override;
+  void Clear() override { FItems.clear(); }
+  // A sorted list puts S after every item that is not greater than S, byte for byte.
+  int Add(const std::string& S) override;
+
+  // Item Index without a copy (same error as Get).
+  const std::string& Strings(int Index) const;
+
+  bool Sorted() const { return FSorted; }
+  // Switching sorting on sorts the items that are there (equal items keep their order).
+  void SetSorted(bool Value);
+
+  // Replaces the items by the lines of Text (see SplitLines); the line ends are not kept.
+  void SetText(std::string_view Text);
+  // Replaces the items by the lines of the file's bytes; raises EFOpenError when it cannot
+  // be opened.
+  void LoadFromFile(const std::string& FileName);
+
+private:
+  void CheckIndex(int Index, int Last) const;
+
+  std::vector<std::string> FItems;
+  bool FSorted = false;
 };

@@ -122,3 +122,18 @@ std::uint64_t GetTickCount64() {
   return static_cast<std::uint64_t>(
       duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
+
+namespace {
+// Out of the way of the reading loop, which integer columns run through thousands of times.
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void RaiseInvalidInteger(std::string_view S) {
+  std::string message = "\"";
+  message.append(S).append("\" is an invalid integer");
+  throw EConvertError(message);
+}
+} // namespace
+
+std::int32_t StrToInt(std::string_view S) {
+  std::int32_t value;
+  if (!TryStrToInt(S, value)) RaiseInvalidInteger(S);
+  return value;
+}

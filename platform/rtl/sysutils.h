@@ -73,3 +73,29 @@ void WriteFileAtomically(const std::string& Path, std::string_view Bytes);
 std::string GetEnvironmentVariable(const std::string& Name);
 // Milliseconds since some fixed moment, for seeding the random generator.
 std::uint64_t GetTickCount64();
+
+// Integer reading: blanks and tabs before the number are skipped, then an optional sign, then
+// decimal digits and nothing after them; the value fits in signed 32 bits. The empty text is
+// no integer.
+// Inline: the file readers run every integer column through it.
+inline bool TryStrToInt(std::string_view S, std::int32_t& Value) {
+  std::size_t i = 0;
+  while (i < S.size() && (S[i] == ' ' || S[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < S.size() && (S[i] == '+' || S[i] == '-')) negative = S[i++] == '-';
+  if (i == S.size()) return false;
+  // Accumulate as a negative number so that -2147483648 fits on the way.
+  std::int64_t v = 0;
+  for (; i < S.size(); ++i) {
+    unsigned d = static_cast<unsigned char>(S[i]) - unsigned('0');
+    if (d > 9) return false;
+    v = v * 10 - d;
+    if (v < INT32_MIN) return false;
+  }
+  if (!negative && v == INT32_MIN) return false;
+  Value = static_cast<std::int32_t>(negative ? v : -v);
+  return true;
+}
+
+// As TryStrToInt; raises EConvertError "\"S\" is an invalid integer" instead of failing.
+std::int32_t StrToInt(std::string_view S);

@@ -1,0 +1,251 @@
+#include "platform/rtl/xmlparser.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Part {
+  TPartType kind;
+  std::string name;
+  std::string content;
+  bool operator==(const Part&) const = default;
+};
+
+void PrintTo(const Part& p, std::ostream* os) {
+  *os << "{" << int(p.kind) << ", \"" << p.name << "\", \"" << p.content << "\"}";
+}
+
+std::vector<Part> Parts(TXmlParser& parser) {
+  std::vector<Part> parts;
+  while (parser.Scan())
+    parts.push_back({parser.CurPartType(), parser.CurName(), parser.CurContent()});
+  return parts;
+}
+
+std::vector<Part> Parts(std::string_view document) {
+  TXmlParser parser;
+  parser.LoadFromBuffer(document);
+  return Parts(parser);
+}
+
+// The message of the EXmlError that scanning raises, empty when none is raised.
+std::string ScanError(TXmlParser& parser) {
+  try {
+    while (parser.Scan()) {
+    }
+  } catch (const EXmlError& e) {
+    return e.Message();
+  }
+  return {};
+}
+
+std::string ScanError(std::string_view document) {
+  TXmlParser parser;
+  parser.LoadFromBuffer(document);
+  return ScanError(parser);
+}
+
+TEST(XmlParserTest, DeliversEveryKindOfPartInOrderWithItsName) {
+  const char* doc = "<?xml version=\"1.0\"?>\r\n"
+                    "<!DOCTYPE gwteambuild [<!ENTITY e \"x\">]>\r\n"
+                    "<?app some data?>\r\n"
+                    "<gwteambuild version=\"1.1\">\r\n"
+                    "  <!-- note -->\r\n"
+                    "  <skill />after empty\r\n"
+                    "  <skill>name</skill>after end<!--c-->after comment\r\n"
+                    "  <skill><![CDATA[ <raw> &amp; ]]></skill>\r\n"
+                    "  <?pi?>after pi\r\n"
+                    "</gwteambuild>\r\n";
+  std::vector<Part> expected = {
+      {ptXmlProlog, "xml", ""},
+      {ptDtdc, "gwteambuild", ""},
+      {ptPI, "app", "some data"},
+      {ptStartTag, "gwteambuild", ""},
+      {ptComment, "gwteambuild", " note "},
+      {ptEmptyTag, "skill", ""},
+      {ptContent, "skill", "after empty"},
+      {ptStartTag, "skill", ""},
+      {ptContent, "skill", "name"},
+      {ptEndTag, "skill", ""},
+      {ptContent, "skill", "after end"},
+      {ptComment, "skill", "c"},
+      {ptContent, "skill", "after comment"}, // a comment leaves the name unchanged
+      {ptStartTag, "skill", ""},
+      {ptCData, "skill", " <raw> &amp; "},
+      {ptEndTag, "skill", ""},
+      {ptPI, "pi", ""},
+      {ptContent, "pi", "after pi"},
+      {ptEndTag, "gwteambuild", ""},
+  };
+  EXPECT_EQ(Parts(doc), expected);
+}
+
+TEST(XmlParserTest, TextIsNormalisedAfterReferencesAndEmptyTextIsNotDelivered) {
+  struct Case {
+    std::string_view body;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"  a \t\r\n  b  ", {"a b"}},
+      {"\r\n  \t\r\n", {}},
+      {"&amp;&#65;&#x42;&lt;&gt;&quot;&apos;", {"&AB<>\"'"}},
+      {"&#32;x&#9;&#13;&#10;y&#32;", {"x y"}},
+      {"&#32;&#9;", {}},
+      {"&e;", {"entity text"}},
+      {"<x/>  <y></y>", {}},
+      {"Stärke", {"Stärke"}},
+      {"<![CDATA[]]>", {""}}, // an empty CDATA section is still a part
+      {"<![CDATA[ a\tb ]]>", {" a\tb "}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.body));
+    std::string doc =
+        "<!DOCTYPE r [<!ENTITY e \"  entity   text \">]><r>" + std::string(c.body) + "</r>";
+    std::vector<std::string> texts;
+    for (const auto& p : Parts(doc))
+      if (p.kind == ptContent || p.kind == ptCData) texts.push_back(p.content);
+    EXPECT_EQ(texts, c.texts);
+  }
+}
+
+TEST(XmlParserTest, AttributesHaveReferencesReplacedAndNothingTrimmed) {
+  TXmlParser parser;
+  parser.LoadFromBuffer("<!DOCTYPE r [<!ENTITY e \"Monk\">]>"
+                        "<r primary=\" Ranger \" secondary='&e;&amp;&#x4D;' empty=\"\" />");
+  ASSERT_TRUE(parser.Scan());
+  ASSERT_TRUE(parser.Scan());
+  ASSERT_EQ(parser.CurPartType(), ptEmptyTag);
+  EXPECT_EQ(parser.CurAttr("primary"), " Ranger ");
+  EXPECT_EQ(parser.CurAttr("secondary"), "Monk&M");
+  EXPECT_EQ(parser.CurAttr("empty"), "");
+  EXPECT_EQ(parser.CurAttr("Primary"), ""); // names match exactly
+  EXPECT_EQ(parser.CurAttr("blanked"), "");
+  EXPECT_FALSE(parser.Scan());
+  EXPECT_EQ(parser.CurPartType(), ptNone);
+}
+
+TEST(XmlParserTest, ReadsTheDeclaredEncodingsAndDeliversUtf8) {
+  struct Case {
+    std::string encoding;
+    std::string text;    // the document's bytes
+    std::string content; // UTF-8
+  } cases[] = {
+      {"UTF-8", "St\xC3\xA4rke", "St\xC3\xA4rke"},
+      {"utf-8", "\xE2\x82\xAC", "\xE2\x82\xAC"},
+      {"US-ASCII", "plain", "plain"},
+      {"ASCII", "plain", "plain"}, // what the team-build writer declares
+      {"ISO-8859-1", "St\xE4rke \x80", "St\xC3\xA4rke \xC2\x80"},
+      {"Windows-1252", "St\xE4rke \x80\x9F\x81", "St\xC3\xA4rke \xE2\x82\xAC\xC5\xB8\xC2\x81"},
+      {"cp1252", "\x99", "\xE2\x84\xA2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.encoding);
+    auto parts = Parts("<?xml version=\"1.0\" encoding=\"" + c.encoding + "\"?><skill a=\"" +
+                       c.text + "\">" + c.text + "</skill>");
+    ASSERT_EQ(parts.size(), 4u);
+    EXPECT_EQ(parts[2].content, c.content);
+    TXmlParser parser;
+    parser.LoadFromBuffer("<?xml version=\"1.0\" encoding=\"" + c.encoding + "\"?><r a=\"" +
+                          c.text + "\"/>");
+    parser.Scan();
+    parser.Scan();
+    EXPECT_EQ(parser.CurAttr("a"), c.content);
+  }
+  // A byte that the declared encoding does not have, and an encoding nobody knows, are errors.
+  EXPECT_NE(ScanError("<?xml version=\"1.0\" encoding=\"ASCII\"?><r>\xE4</r>"), "");
+  EXPECT_NE(ScanError("<?xml version=\"1.0\" encoding=\"UTF-8\"?><r>\xE4</r>"), "");
+  EXPECT_NE(ScanError("<?xml version=\"1.0\" encoding=\"KOI8-R\"?><r/>"), "");
+}
+
+class XmlFileTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Dir = fs::temp_directory_path() /
+          ("tarvil-xml-" +
+           std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(Dir);
+    fs::create_directories(Dir);
+  }
+  void TearDown() override { fs::remove_all(Dir); }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    std::string path = (Dir / name).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  fs::path Dir;
+};
+
+TEST_F(XmlFileTest, NeverLoadsExternalEntitiesOrDtds) {
+  std::string secret = Write("secret.txt", "LEAKED");
+  std::string dtd = Write("build.dtd", "<!ENTITY inner \"LEAKED\">");
+  // An external general entity: referring to it is an error, its file is never read.
+  TXmlParser parser;
+  parser.LoadFromBuffer("<!DOCTYPE r [<!ENTITY x SYSTEM \"" + secret + "\">]><r>a&x;</r>");
+  std::string error = ScanError(parser);
+  EXPECT_NE(error.find("external entity"), std::string::npos) << error;
+  // An external DTD is not read: its entities stay unknown, and no text carries its content.
+  parser.LoadFromBuffer("<!DOCTYPE r SYSTEM \"" + dtd + "\"><r a=\"v\">&inner;</r>");
+  std::string contents;
+  try {
+    while (parser.Scan()) contents += parser.CurContent();
+  } catch (const EXmlError&) {
+  }
+  EXPECT_EQ(contents.find("LEAKED"), std::string::npos);
+  // Nor is an external parameter entity.
+  parser.LoadFromBuffer("<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + dtd + "\"> %p;]><r>&inner;</r>");
+  contents.clear();
+  try {
+    while (parser.Scan()) contents += parser.CurContent();
+  } catch (const EXmlError&) {
+  }
+  EXPECT_EQ(contents.find("LEAKED"), std::string::npos);
+}
+
+TEST(XmlParserTest, EntityExpansionBombFailsWithAnError) {
+  // Ten levels of ten references: 10^10 copies of "lol" if it were expanded.
+  std::string doc = "<!DOCTYPE r [<!ENTITY l0 \"lol\">";
+  for (int i = 1; i <= 10; ++i) {
+    doc += "<!ENTITY l" + std::to_string(i) + " \"";
+    for (int j = 0; j < 10; ++j) doc += "&l" + std::to_string(i - 1) + ";";
+    doc += "\">";
+  }
+  doc += "]><r>&l10;</r>";
+  std::string error = ScanError(doc);
+  EXPECT_NE(error.find("amplification"), std::string::npos) << error;
+  // The same in an attribute value.
+  std::string attr = doc.substr(0, doc.find("]>") + 2) + "<r a=\"&l10;\"/>";
+  error = ScanError(attr);
+  EXPECT_NE(error.find("amplification"), std::string::npos) << error;
+}
+
+TEST_F(XmlFileTest, MalformedDocumentRaisesAfterThePartsBeforeTheFaultWithFileAndLine) {
+  std::string path =
+      Write("bad.gtb", "<gwteambuild>\r\n  <skill>a</skill>\r\n  <skill>b</skil>\r\n");
+  TXmlParser parser;
+  parser.LoadFromFile(path);
+  std::vector<TPartType> kinds;
+  try {
+    while (parser.Scan()) kinds.push_back(parser.CurPartType());
+    FAIL() << "no error raised";
+  } catch (const EXmlError& e) {
+    EXPECT_EQ(e.Line, 3);
+    EXPECT_EQ(e.Message(), "Invalid XML in file \"" + path + "\", line 3: mismatched tag");
+  }
+  EXPECT_EQ(kinds, (std::vector<TPartType>{ptStartTag, ptStartTag, ptContent, ptEndTag, ptStartTag,
+                                           ptContent}));
+  // Scanning again starts at the beginning.
+  parser.StartScan();
+  ASSERT_TRUE(parser.Scan());
+  EXPECT_EQ(parser.CurName(), "gwteambuild");
+  EXPECT_EQ(parser.CurLine(), 1);
+
+  EXPECT_EQ(ScanError("<r>"), "Invalid XML, line 1: no element found");
+  EXPECT_EQ(ScanError(""), "Invalid XML, line 1: no element found");
+  EXPECT_THROW(parser.LoadFromFile((Dir / "none.gtb").string()), EFOpenError);
+}
+
+} // namespace

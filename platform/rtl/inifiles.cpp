@@ -1,9 +1,9 @@
 #include "platform/rtl/inifiles.h"
 
+#include "platform/rtl/classes.h"
 #include "platform/rtl/sysutils.h"
 
 #include <cerrno>
-#include <charconv>
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
@@ -80,33 +80,6 @@ TPlace Find(const std::vector<std::string>& Lines, std::string_view Section,
   return place;
 }
 
-// A decimal 32-bit integer after optional blanks and one optional sign, and nothing else.
-std::optional<int> ParseInteger(std::string_view S) {
-  while (!S.empty() && IsBlank(S.front())) S.remove_prefix(1);
-  if (!S.empty() && S.front() == '+') {
-    S.remove_prefix(1);
-    if (!S.empty() && S.front() == '-') return std::nullopt;
-  }
-  int value = 0;
-  auto [end, error] = std::from_chars(S.data(), S.data() + S.size(), value);
-  if (error != std::errc() || end != S.data() + S.size()) return std::nullopt;
-  return value;
-}
-
-std::vector<std::string> SplitLines(std::string_view Text) {
-  std::vector<std::string> lines;
-  while (!Text.empty()) {
-    auto end = Text.find('\n');
-    std::string_view line = Text.substr(0, end);
-    // A file saved by a Windows editor ends its lines in CR LF; the CR belongs to no value.
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    if (end == std::string_view::npos) break;
-    Text.remove_prefix(end + 1);
-  }
-  return lines;
-}
-
 std::string JoinLines(const std::vector<std::string>& Lines) {
   std::string text;
   for (const auto& line : Lines) text += line + '\n';
@@ -121,7 +94,10 @@ bool IsMissing(const std::string& Path) {
 } // namespace
 
 TIniFile::TIniFile(std::string FileName) : FFileName(std::move(FileName)) {
-  if (!IsMissing(FFileName)) FLines = SplitLines(ReadFileBytes(FFileName));
+  if (!IsMissing(FFileName)) {
+    std::string bytes = ReadFileBytes(FFileName);
+    for (std::string_view line : SplitLines(bytes)) FLines.emplace_back(line);
+  }
 }
 
 std::string TIniFile::ReadString(const std::string& Section, const std::string& Ident,
@@ -134,7 +110,8 @@ std::string TIniFile::ReadString(const std::string& Section, const std::string& 
 int TIniFile::ReadInteger(const std::string& Section, const std::string& Ident, int Default) const {
   auto place = Find(FLines, Section, Ident);
   if (!place.KeyLine) return Default;
-  return ParseInteger(KeyOf(FLines[*place.KeyLine])->Value).value_or(Default);
+  std::int32_t value = 0;
+  return TryStrToInt(KeyOf(FLines[*place.KeyLine])->Value, value) ? value : Default;
 }
 
 void TIniFile::WriteString(const std::string& Section, const std::string& Ident,

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -32,7 +33,43 @@ QRect ToQRect(const TRect& R) {
   return QRect(R.Left, R.Top, R.Width(), R.Height());
 }
 
+std::uint32_t LittleEndian(std::string_view Bytes, std::size_t At, int Size) {
+  std::uint32_t value = 0;
+  for (int i = Size - 1; i >= 0; --i)
+    value = value << 8 | static_cast<std::uint8_t>(Bytes[At + static_cast<std::size_t>(i)]);
+  return value;
+}
+
+// Qt's BMP reader keeps a picture whose rows end early, with undefined pixels where the rows
+// are missing; an uncompressed BMP is refused unless every row it declares is there.
+bool HoldsEveryRow(std::string_view Bytes) {
+  constexpr std::uint32_t Uncompressed = 0, BitFields = 3, AlphaBitFields = 6;
+  if (Bytes.size() < 18) return false;
+  std::uint32_t dataOffset = LittleEndian(Bytes, 10, 4);
+  std::uint32_t headerSize = LittleEndian(Bytes, 14, 4);
+  std::int64_t width = 0, height = 0;
+  std::uint32_t bits = 0, compression = Uncompressed;
+  if (headerSize == 12 && Bytes.size() >= 26) { // the old OS/2 header
+    width = LittleEndian(Bytes, 18, 2);
+    height = LittleEndian(Bytes, 20, 2);
+    bits = LittleEndian(Bytes, 24, 2);
+  } else if (headerSize >= 40 && Bytes.size() >= 34) {
+    width = static_cast<std::int32_t>(LittleEndian(Bytes, 18, 4));
+    height = static_cast<std::int32_t>(LittleEndian(Bytes, 22, 4));
+    bits = LittleEndian(Bytes, 28, 2);
+    compression = LittleEndian(Bytes, 30, 4);
+  } else {
+    return false;
+  }
+  if (compression != Uncompressed && compression != BitFields && compression != AlphaBitFields)
+    return true; // run-length data: the reader's own checks apply
+  std::int64_t stride = (std::abs(width) * bits + 31) / 32 * 4;
+  return static_cast<std::int64_t>(Bytes.size()) >= dataOffset + stride * std::abs(height);
+}
+
 QImage ReadPicture(std::string_view Bytes, const char* Format) {
+  if (std::string_view(Format) == "BMP" && !HoldsEveryRow(Bytes))
+    throw EInvalidGraphic("Bitmap image is not valid");
   QByteArray data = QByteArray::fromRawData(Bytes.data(), static_cast<qsizetype>(Bytes.size()));
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
@@ -92,6 +129,7 @@ QFont ToQFont(const TFont& Font) {
 
 void TCanvas::FillRect(const TRect& R) {
   if (FBrush.Style == TBrushStyle::bsClear || FBrush.Color == clNone) return;
+  if (R.Width() <= 0 || R.Height() <= 0) return;
   QImage& image = FOwner.Image();
   QRect area = ToQRect(R).intersected(image.rect());
   if (area.isEmpty()) return;
@@ -193,7 +231,11 @@ void TBitmap::SetSize(int Width, int Height) {
 
 void TBitmap::LoadFromFile(const std::string& FileName) {
   std::string bytes = ReadFileBytes(FileName);
-  *FImage = ReadPicture(bytes, "BMP");
+  try {
+    *FImage = ReadPicture(bytes, "BMP");
+  } catch (const EInvalidGraphic& e) {
+    throw EInvalidGraphic(e.Message() + ": \"" + FileName + "\"");
+  }
   Changed();
 }
 

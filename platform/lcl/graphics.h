@@ -37,7 +37,8 @@ constexpr TColor RGBToColor(std::uint8_t R, std::uint8_t G, std::uint8_t B) {
 // (clBtnFace, clWindow, clWindowText have fixed values so that pictures and tests agree).
 TColor ColorToRGB(TColor Color);
 
-// Bytes that hold no readable picture: "Bitmap image is not valid".
+// Bytes that hold no readable picture: "Bitmap image is not valid", followed by
+// ": \"path\"" for a file.
 class EInvalidGraphic : public Exception {
   using Exception::Exception;
 };
@@ -119,7 +120,8 @@ private:
   TFont FFont;
 };
 
-// A raster picture: 32-bit with alpha. A new bitmap is empty (0 x 0).
+// A raster picture: 32-bit with alpha. A new bitmap is empty (0 x 0). Copying a bitmap copies
+// its pixels only; the canvas settings and OnChange stay those of the bitmap copied into.
 class TBitmap {
 public:
   TBitmap();

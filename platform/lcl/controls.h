@@ -43,7 +43,6 @@ constexpr TShiftState ssCtrl = 4;
 constexpr TShiftState ssLeft = 8;
 constexpr TShiftState ssRight = 16;
 constexpr TShiftState ssMiddle = 32;
-constexpr TShiftState ssDouble = 64;
 
 // Keys arrive as the handheld's virtual key codes; letters and digits are their upper-case
 // character codes ('A' = 65, '0' = 48).

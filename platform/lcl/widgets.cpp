@@ -47,11 +47,11 @@ TMouseButton ButtonOf(Qt::MouseButton Button) {
   }
 }
 
-void FireMouseDown(TControl& Target, QMouseEvent& Event, const QPoint& Local, TShiftState Extra) {
+void FireMouseDown(TControl& Target, QMouseEvent& Event, const QPoint& Local) {
   if (!Target.OnMouseDown) return;
   TMouseEvent Handler = Target.OnMouseDown;
   TMouseButton Button = ButtonOf(Event.button());
-  TShiftState Shift = ShiftStateOf(Event.modifiers(), Event.buttons()) | Extra;
+  TShiftState Shift = ShiftStateOf(Event.modifiers(), Event.buttons());
   CallUserHandler([&] { Handler(&Target, Button, Shift, Local.x(), Local.y()); });
 }
 
@@ -187,7 +187,7 @@ void TContainerWidget::mousePressEvent(QMouseEvent* Event) {
   FMouseTarget = &Target;
   QPoint Local = Event->position().toPoint();
   if (&Target != Control) Local -= QPoint(Target.Left(), Target.Top());
-  FireMouseDown(Target, *Event, Local, 0);
+  FireMouseDown(Target, *Event, Local);
 }
 
 void TContainerWidget::mouseReleaseEvent(QMouseEvent* Event) {
@@ -203,16 +203,18 @@ void TContainerWidget::mouseReleaseEvent(QMouseEvent* Event) {
 }
 
 void TContainerWidget::mouseDoubleClickEvent(QMouseEvent* Event) {
+  // The second press of a double tap: a mouse-down (unless Qt has delivered it as a press
+  // already), then the double click; the release that follows is no click.
   Event->accept();
   if (!Control) return;
-  TControl& Target = TargetAt(Event->position().toPoint());
-  FMouseTarget = &Target;
+  if (!FMouseTarget) {
+    mousePressEvent(Event);
+    if (!FMouseTarget) return;
+  }
+  TControl* Target = FMouseTarget;
   FDoubleClicked = true;
-  QPoint Local = Event->position().toPoint();
-  if (&Target != Control) Local -= QPoint(Target.Left(), Target.Top());
-  FireMouseDown(Target, *Event, Local, ssDouble);
-  if (StillThere(&Target) && Event->button() == Qt::LeftButton)
-    FireUserEvent(Target.OnDblClick, &Target);
+  if (StillThere(Target) && Event->button() == Qt::LeftButton)
+    FireUserEvent(Target->OnDblClick, Target);
 }
 
 void TContainerWidget::keyPressEvent(QKeyEvent* Event) {

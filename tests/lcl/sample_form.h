@@ -29,7 +29,8 @@ inline const char* const SampleDefinition = R"(<?xml version="1.0" encoding="UTF
           Brush.Style="bsClear" OnMouseDown="ControlMouseDown"/>
   <TLabel Name="Under" Left="0" Top="44" Width="80" Height="12" AutoSize="false"
           Transparent="false" Color="clWindow" Caption="" OnClick="ControlClick"/>
-  <TLabel Name="Over" Left="0" Top="44" Caption="Top" Font.Height="9" Font.Bold="true"/>
+  <TLabel Name="Over" Left="0" Top="44" Caption="Top" Font.Height="9" Font.Bold="true"
+          OnDblClick="ControlDblClick"/>
   <TPanel Name="Panel" Left="0" Top="60" Width="240" Height="100" Color="$00FF9020">
     <TListBox Name="List" Left="0" Top="0" Width="120" Height="90" Sorted="true"
               BorderStyle="bsNone" TabOrder="0" OnClick="ListClick" OnDblClick="ListDblClick"
@@ -114,9 +115,9 @@ public:
     Log.Add(NameOf(Sender) + ".OnKeyDown " + std::to_string(Key));
   }
   void ControlClick(TObject* Sender) { Log.Add(NameOf(Sender) + ".OnClick"); }
-  void ControlMouseDown(TObject* Sender, TMouseButton, TShiftState Shift, int X, int Y) {
-    Log.Add(NameOf(Sender) + ".OnMouseDown " + std::to_string(X) + "," + std::to_string(Y) +
-            ((Shift & ssDouble) ? " double" : ""));
+  void ControlDblClick(TObject* Sender) { Log.Add(NameOf(Sender) + ".OnDblClick"); }
+  void ControlMouseDown(TObject* Sender, TMouseButton, TShiftState, int X, int Y) {
+    Log.Add(NameOf(Sender) + ".OnMouseDown " + std::to_string(X) + "," + std::to_string(Y));
   }
   void ListClick(TObject*) { Log.Add("List.OnClick " + std::to_string(List->ItemIndex())); }
   void ListDblClick(TObject*) { Log.Add("List.OnDblClick " + std::to_string(List->ItemIndex())); }
@@ -145,6 +146,7 @@ protected:
             {"FormCloseQuery", &TSampleForm::FormCloseQuery},
             {"FormKeyDown", &TSampleForm::FormKeyDown},
             {"ControlClick", &TSampleForm::ControlClick},
+            {"ControlDblClick", &TSampleForm::ControlDblClick},
             {"ControlMouseDown", &TSampleForm::ControlMouseDown},
             {"ListClick", &TSampleForm::ListClick},
             {"ListDblClick", &TSampleForm::ListDblClick},

@@ -30,6 +30,7 @@ TScreen* Screen = &TheScreen;
 TCustomForm::TCustomForm(TComponent* AOwner)
     : TWinControl(AOwner, new TFormWindow), FWindow(static_cast<TFormWindow*>(Widget())) {
   FWindow->Client()->Control = this;
+  TControl::SetVisible(false);
   SetColor(clBtnFace);
   SetBounds(0, 0, 320, 240);
 }
@@ -136,7 +137,7 @@ void TCustomForm::Close() {
 
 void TCustomForm::Repaint() {
   ApplyLook();
-  FWindow->repaint();
+  FWindow->Client()->repaint();
 }
 
 void TCustomForm::Create() {

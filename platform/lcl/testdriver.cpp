@@ -286,8 +286,11 @@ void TTestDriver::ModalShown(QWidget& Window) {
       if (!Shown || !Shown->isVisible()) break;
       Step(*Shown);
     }
-    if (Shown && Shown->isVisible())
+    // A window the program is ending closes as the loops unwind.
+    bool Ending = Application && Application->Terminated();
+    if (Shown && Shown->isVisible() && !Ending)
       ADD_FAILURE() << "the modal window \"" << Seen.Caption << "\" is still open after its script";
+    if (Ending) return;
   }
   // Whatever the script left open is closed, so that the test goes on.
   if (Shown && Shown->isVisible()) Shown->close();

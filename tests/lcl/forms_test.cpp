@@ -258,4 +258,43 @@ TEST_F(FormDefinitionTest, AnErrorInOnCreateLeavesCreateForm) {
   EXPECT_TRUE(Driver.ModalsSeen().empty()) << "no error box: the caller gets the error";
 }
 
+// A window whose creation shows a message box, as a failed start does.
+class TStartForm : public TForm {
+public:
+  using TForm::TForm;
+  TTimer* Timer1 = nullptr;
+  TEventLog Log;
+  void FormCreate(TObject*) {
+    Application->MessageBox("Fertigkeitsbilder nicht vorhanden!", "Error 19: Major Problem");
+    Log.Add("FormCreate");
+  }
+  void Timer1Timer(TObject*) {
+    Timer1->SetEnabled(false);
+    Log.Add("Timer1Timer");
+  }
+
+protected:
+  const TPublishedTable& Published() const override {
+    static const TPublishedTable Table = TPublishedTable::Of<TStartForm>(
+        "TStartForm",
+        {{"FormCreate", &TStartForm::FormCreate}, {"Timer1Timer", &TStartForm::Timer1Timer}},
+        {{"Timer1", &TStartForm::Timer1}});
+    return Table;
+  }
+};
+
+TEST_F(FormDefinitionTest, AFormsTimerRunsOnlyOnceItsCreationHasEnded) {
+  RegisterTestResource("TStartForm", "FORMDATA", R"(<TStartForm OnCreate="FormCreate">
+  <TTimer Name="Timer1" Interval="1" OnTimer="Timer1Timer"/>
+</TStartForm>)");
+  // The message box's own loop runs a while before it is answered.
+  Driver.WhenModal().Do([&] { Driver.WaitUntil([] { return false; }, 50); }).PressButton("OK");
+  TStartForm* Start = nullptr;
+  Application->CreateForm(Start);
+  EXPECT_EQ(Start->Log.Lines, std::vector<std::string>{"FormCreate"});
+  ASSERT_TRUE(Driver.WaitUntil([&] { return Start->Log.Lines.size() == 2; }));
+  EXPECT_EQ(Start->Log.Lines.back(), "Timer1Timer");
+  EXPECT_EQ(Driver.ModalsSeen().at(0).Caption, "Error 19: Major Problem");
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 // the platform facts of list boxes, radio buttons and file list boxes, keys, pictures, menus.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "platform/lcl/testdriver.h"
 #include "sample_form.h"
 
@@ -204,6 +206,7 @@ TEST_F(ControlsTest, TheFileListBoxListsFoldersFirstThenMatchingFiles) {
   for (const char* Name :
        {"b.gtb", "A.gtb", "c.GTB", "d.txt", ".hidden.gtb", "Zeta/x", "archiv/x", ".versteckt/x"})
     Driver.WriteFile(std::string("builds/") + Name, "x");
+  ASSERT_EQ(::mkfifo((Dir + "/pipe.gtb").c_str(), 0600), 0) << "a system entry";
   F->Files->SetDirectory(Dir);
   TLines Listed;
   std::vector<bool> Folders;

@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rtl/sysutils.h"
+
+class QColor;
+class QFont;
 class QImage;
 
 // A colour as the component library writes it: $00BBGGRR for a literal RGB value, or a
@@ -33,6 +37,12 @@ constexpr TColor RGBToColor(std::uint8_t R, std::uint8_t G, std::uint8_t B) {
 // (clBtnFace, clWindow, clWindowText have fixed values so that pictures and tests agree).
 TColor ColorToRGB(TColor Color);
 
+// Bytes that hold no readable picture: "Bitmap image is not valid", followed by
+// ": \"path\"" for a file.
+class EInvalidGraphic : public Exception {
+  using Exception::Exception;
+};
+
 struct TPoint {
   int X = 0;
   int Y = 0;
@@ -47,7 +57,9 @@ struct TRect {
   int Width() const { return Right - Left; }
   int Height() const { return Bottom - Top; }
 };
-constexpr TRect Rect(int Left, int Top, int Right, int Bottom) { return {Left, Top, Right, Bottom}; }
+constexpr TRect Rect(int Left, int Top, int Right, int Bottom) {
+  return {Left, Top, Right, Bottom};
+}
 
 enum class TBrushStyle { bsSolid, bsClear };
 
@@ -59,6 +71,9 @@ struct TFont {
   int Height = 0;
   bool Bold = false;
 };
+
+// The character height of a font whose Height is 0.
+constexpr int DefaultFontHeight = 11;
 
 struct TBrush {
   TColor Color = clWhite;
@@ -105,7 +120,8 @@ private:
   TFont FFont;
 };
 
-// A raster picture: 32-bit with alpha. A new bitmap is empty (0 x 0).
+// A raster picture: 32-bit with alpha. A new bitmap is empty (0 x 0). Copying a bitmap copies
+// its pixels only; the canvas settings and OnChange stay those of the bitmap copied into.
 class TBitmap {
 public:
   TBitmap();
@@ -141,6 +157,11 @@ private:
   std::unique_ptr<QImage> FImage;
   TCanvas FCanvas;
 };
+
+// For the component layer itself: a colour as Qt draws it (system colours resolved,
+// clDefault as the window-text colour, clNone fully transparent) and a font as Qt draws it.
+QColor ToQColor(TColor Color);
+QFont ToQFont(const TFont& Font);
 
 // Images of one size with alpha, image i standing at index i.
 class TImageList {

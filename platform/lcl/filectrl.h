@@ -1,0 +1,40 @@
+// The file list box: a list box that lists the entries of one folder.
+#pragma once
+
+#include <string>
+
+#include "platform/lcl/stdctrls.h"
+
+// Which entries a file list box lists: a set of these flags.
+using TFileType = unsigned;
+constexpr TFileType ftNormal = 1;    // files
+constexpr TFileType ftDirectory = 2; // sub-folders
+
+// Lists the sub-folders (with ftDirectory) and the files matching Mask (with ftNormal) of
+// Directory; hidden and system entries are left out. Entries are bare names in alphabetical
+// order, letter case ignored, sub-folders first. The folder is read anew on every change of
+// Directory, Mask or FileType, also when the new value equals the old one; a folder that
+// cannot be read lists as empty.
+class TFileListBox : public TListBox {
+public:
+  explicit TFileListBox(TComponent* AOwner);
+
+  const std::string& Directory() const { return FDirectory; }
+  // An empty folder name stands for the root folder.
+  void SetDirectory(const std::string& Value);
+  // Wildcards * and ?, letter case ignored; several masks are separated by ";".
+  const std::string& Mask() const { return FMask; }
+  void SetMask(const std::string& Value);
+  TFileType FileType() const { return FFileType; }
+  void SetFileType(TFileType Value);
+
+  // True when item Index is a sub-folder, false when it is a file.
+  bool IsFolder(int Index) const;
+  // Reads the folder again.
+  void UpdateFileList();
+
+private:
+  std::string FDirectory;
+  std::string FMask = "*";
+  TFileType FFileType = ftNormal;
+};

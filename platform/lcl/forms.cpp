@@ -1,0 +1,278 @@
+#include "platform/lcl/forms.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+
+#include "platform/lcl/extctrls.h"
+#include "platform/lcl/formreader.h"
+#include "platform/lcl/menus.h"
+#include "platform/lcl/widgets_p.h"
+#include "platform/rtl/program.h"
+#include "platform/rtl/resources.h"
+
+TApplication* Application = nullptr;
+
+namespace {
+TScreen TheScreen;
+} // namespace
+
+TScreen* Screen = &TheScreen;
+
+// --- TCustomForm
+
+TCustomForm::TCustomForm(TComponent* AOwner)
+    : TWinControl(AOwner, new TFormWindow), FWindow(static_cast<TFormWindow*>(Widget())) {
+  FWindow->Client()->Control = this;
+  TControl::SetVisible(false);
+  SetColor(clBtnFace);
+  SetBounds(0, 0, 320, 240);
+}
+
+TCustomForm::~TCustomForm() {
+  if (FModalLoop) FModalLoop->exit();
+  if (Application && Application->FMainForm == this) Application->FMainForm = nullptr;
+  if (FMenu) FMenu->OnChange = nullptr;
+  FMenu = nullptr;
+  FActiveControl = nullptr;
+  DestroyComponents();
+}
+
+const TPublishedTable& TCustomForm::Published() const {
+  static const TPublishedTable None;
+  return None;
+}
+
+QWidget* TCustomForm::ClientWidget() const {
+  return FWindow->Client();
+}
+
+void TCustomForm::SetCaption(const std::string& Value) {
+  FCaption = Value;
+  FWindow->setWindowTitle(ToQString(Value));
+}
+
+void TCustomForm::SetMenu(TMainMenu* Value) {
+  if (FMenu) FMenu->OnChange = nullptr;
+  FMenu = Value;
+  if (FMenu) FMenu->OnChange = [this] { FWindow->UpdateLayout(); };
+  FWindow->UpdateLayout();
+}
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
+  FBorderStyle = Value;
+  bool WasVisible = FWindow->isVisible();
+  if (Value == TFormBorderStyle::bsDialog)
+    FWindow->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowCloseButtonHint);
+  else
+    FWindow->setWindowFlags(Qt::Window);
+  if (WasVisible) FWindow->show();
+}
+
+void TCustomForm::BoundsChanged(int, int, int, int) {
+  FWindow->UpdateLayout();
+}
+
+void TCustomForm::SetVisible(bool Value) {
+  TControl::SetVisible(Value);
+  if (!Value) {
+    FWindow->hide();
+    return;
+  }
+  FWindow->UpdateLayout();
+  FWindow->show();
+  FWindow->raise();
+  FWindow->activateWindow();
+  if (FActiveControl && FActiveControl->CanFocus())
+    FActiveControl->Widget()->setFocus(Qt::ActiveWindowFocusReason);
+  else
+    FWindow->Client()->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TCustomForm::SetFocus() {
+  if (!Visible() || !Enabled())
+    throw EInvalidOperation("Cannot focus a disabled or invisible window");
+  FWindow->activateWindow();
+  FWindow->Client()->setFocus(Qt::OtherFocusReason);
+}
+
+int TCustomForm::ShowModal() {
+  if (Visible()) throw EInvalidOperation("Cannot make a visible window modal");
+  FWindow->setWindowModality(Qt::ApplicationModal);
+  SetVisible(true);
+  QEventLoop Loop;
+  FModalLoop = &Loop;
+  if (Application) Application->AddModalLoop(&Loop);
+  AnnounceModal(FWindow);
+  if (!Application || !Application->Terminated()) Loop.exec();
+  if (Application) Application->RemoveModalLoop(&Loop);
+  FModalLoop = nullptr;
+  SetVisible(false);
+  FWindow->setWindowModality(Qt::NonModal);
+  return mrCancel;
+}
+
+bool TCustomForm::CloseQuery() {
+  bool CanClose = true;
+  if (OnCloseQuery) {
+    TCloseQueryEvent Handler = OnCloseQuery;
+    Handler(this, CanClose);
+  }
+  return CanClose;
+}
+
+void TCustomForm::Close() {
+  if (!CloseQuery()) return;
+  SetVisible(false);
+  if (FModalLoop) FModalLoop->exit();
+  if (Application && Application->MainForm() == this) Application->Terminate();
+}
+
+void TCustomForm::Repaint() {
+  ApplyLook();
+  FWindow->Client()->repaint();
+}
+
+void TCustomForm::Create() {
+  struct TCreatingFlag {
+    bool& Flag;
+    ~TCreatingFlag() { Flag = false; }
+  } Creating{FCreating = true};
+  const TPublishedTable& Table = Published();
+  if (!Table.ClassName.empty()) ReadFormDefinition(*this, Table);
+  if (OnCreate) {
+    TNotifyEvent Handler = OnCreate;
+    Handler(this);
+  }
+  FCreating = false;
+  // The form's timers run from the end of its creation on.
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto* Timer = dynamic_cast<TTimer*>(Components(i))) Timer->UpdateTimer();
+}
+
+// --- TApplication
+
+TApplication::TApplication() : TComponent(nullptr) {
+  if (!QApplication::instance()) {
+    static int Argc = 1;
+    static char ProgramName[] = "tarvil";
+    static char* Argv[] = {ProgramName, nullptr};
+    new QApplication(Argc, Argv);
+    FOwnsQtApplication = true;
+  }
+  QApplication::setQuitOnLastWindowClosed(false);
+  QApplication::setStyle(QStringLiteral("Fusion"));
+  Application = this;
+}
+
+TApplication::~TApplication() {
+  DestroyComponents();
+  if (Application == this) Application = nullptr;
+  if (FOwnsQtApplication) delete QApplication::instance();
+}
+
+void TApplication::Initialize() {
+  if (!ResourceExists("MAINICON", "ICO")) return;
+  std::string_view Bytes = FindResourceData("MAINICON", "ICO");
+  QPixmap Icon;
+  if (Icon.loadFromData(reinterpret_cast<const uchar*>(Bytes.data()),
+                        static_cast<uint>(Bytes.size()), "ICO"))
+    QApplication::setWindowIcon(QIcon(Icon));
+}
+
+void TApplication::Run() {
+  if (FTerminated) return;
+  if (FMainForm) FMainForm->Show();
+  QEventLoop Loop;
+  FMainLoop = &Loop;
+  if (!FTerminated) Loop.exec();
+  FMainLoop = nullptr;
+}
+
+void TApplication::Terminate() {
+  FTerminated = true;
+  if (FMainLoop) FMainLoop->exit();
+  for (QEventLoop* Loop : FModalLoops) Loop->exit();
+}
+
+namespace {
+
+int RunMessageBox(const std::string& Text, const std::string& Caption, int Flags,
+                  QMessageBox::Icon Icon) {
+  QMessageBox Box;
+  Box.setIcon(Icon);
+  Box.setWindowTitle(ToQString(Caption));
+  Box.setTextFormat(Qt::PlainText);
+  QString Shown = ToQString(Text);
+  Shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  Box.setText(Shown);
+  Box.setWindowModality(Qt::ApplicationModal);
+  bool YesNo = (Flags & 0xF) == MB_YESNO;
+  QPushButton* Yes = nullptr;
+  if (YesNo) {
+    Yes = Box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+    Box.setEscapeButton(Box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole));
+    Box.setDefaultButton(Yes);
+  } else {
+    Box.setEscapeButton(Box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+  }
+  AnnounceModal(&Box);
+  Box.exec();
+  if (!YesNo) return IDOK;
+  return Box.clickedButton() == Yes ? IDYES : IDNO;
+}
+
+} // namespace
+
+int TApplication::MessageBox(const std::string& Text, const std::string& Caption, int Flags) {
+  return RunMessageBox(Text, Caption, Flags,
+                       (Flags & 0xF) == MB_YESNO ? QMessageBox::Question : QMessageBox::NoIcon);
+}
+
+void TApplication::ShowException(const std::string& Message) {
+  RunMessageBox(Message, Title(), MB_OK, QMessageBox::Critical);
+}
+
+void TApplication::CallHandler(const std::function<void()>& Handler) {
+  try {
+    Handler();
+  } catch (const Exception& E) {
+    ShowException(E.Message());
+  } catch (const std::exception& E) {
+    ShowException(E.what());
+  }
+}
+
+std::string TApplication::ExeName() const {
+  return ProgramFileName();
+}
+
+std::string TApplication::Title() const {
+  std::string Name = ExtractFileName(ExeName());
+  auto Dot = Name.rfind('.');
+  return Dot == std::string::npos || Dot == 0 ? Name : Name.substr(0, Dot);
+}
+
+void TApplication::AddModalLoop(QEventLoop* Loop) {
+  FModalLoops.push_back(Loop);
+}
+
+void TApplication::RemoveModalLoop(QEventLoop* Loop) {
+  FModalLoops.erase(std::remove(FModalLoops.begin(), FModalLoops.end(), Loop), FModalLoops.end());
+}
+
+// --- TScreen
+
+int TScreen::PixelsPerInch() const {
+  if (FPixelsPerInch > 0) return FPixelsPerInch;
+  if (QScreen* Primary = QGuiApplication::primaryScreen())
+    return qRound(Primary->logicalDotsPerInch());
+  return 96;
+}

@@ -1,0 +1,113 @@
+// The UI test driver: runs windows on Qt's offscreen platform and acts on them as a user
+// would, through the toolkit's own routing of taps and keys. No Qt in this header.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/lcl/graphics.h"
+
+class QWidget;
+class TCustomForm;
+class TTestDriver;
+
+// What to do with one modal window or message box once it appears, step by step. A script
+// must leave the window closed: one still open after its last step fails the test and is
+// closed, so that no test hangs.
+class TModalScript {
+public:
+  // A tap or double tap at client coordinates of the modal window.
+  TModalScript& Tap(int X, int Y);
+  TModalScript& DoubleTap(int X, int Y);
+  // A key as a virtual key code, to whatever has the focus.
+  TModalScript& PressKey(std::uint16_t Key);
+  // Text typed into whatever has the focus.
+  TModalScript& Type(const std::string& Text);
+  // A tap on the button with that caption (of a window or a message box).
+  TModalScript& PressButton(const std::string& Caption);
+  // The close button of the title bar.
+  TModalScript& Close();
+  TModalScript& Screenshot(const std::string& Name);
+  // Any step of the test's own, such as a check of the window's state.
+  TModalScript& Do(std::function<void()> Step);
+
+private:
+  friend class TTestDriver;
+  TModalScript() = default;
+  std::vector<std::function<void(QWidget& Window)>> FSteps;
+};
+
+// A modal window or message box that appeared: its caption, a message box's text, a
+// window's form.
+struct TModalSeen {
+  std::string Caption;
+  std::string Text;
+  TCustomForm* Form = nullptr;
+};
+
+// One per test: makes the Qt application (once per process), a program folder in a fresh
+// temporary directory with the program path pointing into it, and the application object.
+class TTestDriver {
+public:
+  TTestDriver();
+  TTestDriver(const TTestDriver&) = delete;
+  TTestDriver& operator=(const TTestDriver&) = delete;
+  // Frees the application object with its windows and restores the program path.
+  ~TTestDriver();
+
+  // The program folder, with its trailing "/"; the program file is "tarvil" in it.
+  const std::string& ProgramFolder() const { return FProgramFolder; }
+  // Writes a file below the program folder (creating its folders); returns its full path.
+  std::string WriteFile(const std::string& RelativePath, std::string_view Bytes);
+  std::string MakeFolder(const std::string& RelativePath);
+
+  // Shows a window (not modally) and waits until it is on screen.
+  void Show(TCustomForm& Form);
+  // Taps and keys at client coordinates of a shown window, delivered by the toolkit to
+  // whatever control lies on top there.
+  void Tap(TCustomForm& Form, int X, int Y);
+  void DoubleTap(TCustomForm& Form, int X, int Y);
+  void PressKey(TCustomForm& Form, std::uint16_t Key);
+  void Type(TCustomForm& Form, const std::string& Text);
+  // Taps the soft key captioned Key and, when Entry is given, the entry of that caption in
+  // the menu it opens. False when the key or entry is missing or disabled.
+  bool ChooseMenuItem(TCustomForm& Form, const std::string& Key, const std::string& Entry = "");
+  // Taps the entry of that text in the open menu or opened drop-down list.
+  bool TapPopupEntry(const std::string& Text);
+  // The title bar's close button of a shown window.
+  void CloseWindow(TCustomForm& Form);
+
+  // Appends a script for the next modal window or message box that appears.
+  TModalScript& WhenModal();
+  const std::vector<TModalSeen>& ModalsSeen() const { return FSeen; }
+
+  // Runs the message loop until Condition holds; false when TimeoutMs passed first.
+  bool WaitUntil(const std::function<bool()>& Condition, int TimeoutMs = 5000);
+  void ProcessEvents();
+
+  // The colour ($00BBGGRR) at client coordinates of the window as it paints now.
+  TColor PixelAt(TCustomForm& Form, int X, int Y);
+  // The colour that the screen shows there, as last painted: nothing is painted for it.
+  TColor ScreenPixelAt(TCustomForm& Form, int X, int Y);
+
+  // Saves a picture of the window as <Name>.png into the test output folder; returns its path.
+  std::string Screenshot(TCustomForm& Form, const std::string& Name);
+  // $TARVIL_TEST_OUTPUT, or "test-output" in the working folder.
+  static std::string OutputFolder();
+
+private:
+  friend class TModalScript;
+  void ModalShown(QWidget& Window);
+  static std::string SaveScreenshot(QWidget& Window, const std::string& Name);
+
+  struct TState;
+  std::unique_ptr<TState> FState;
+  std::string FProgramFolder;
+  std::string FOldProgramFileName;
+  std::vector<std::unique_ptr<TModalScript>> FScripts;
+  std::vector<TModalSeen> FSeen;
+};

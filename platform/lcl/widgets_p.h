@@ -1,0 +1,162 @@
+// The Qt widgets behind the controls. Internal to the component layer (and its test driver):
+// windows and dialogs never include this header.
+#pragma once
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/lcl/controls.h"
+
+class TCustomForm;
+
+inline QString ToQString(const std::string& Text) {
+  return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+}
+inline std::string ToStdString(const QString& Text) {
+  return Text.toUtf8().toStdString();
+}
+
+// The virtual key code of a Qt key (0 for a key the handheld has no code for), and back.
+std::uint16_t VirtualKeyOf(int QtKey);
+int QtKeyOf(std::uint16_t VirtualKey);
+TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons = {});
+
+// Runs Handler for a user's action through the application object's error box.
+void CallUserHandler(const std::function<void()>& Handler);
+// Runs an event of a user's action with Sender, when it is set.
+void FireUserEvent(const TNotifyEvent& Event, TObject* Sender);
+
+// Called inside the loop of every modal window and message box once it is shown; the test
+// driver sets it to act as the user would.
+using TModalHook = std::function<void(QWidget* Window)>;
+void SetModalHook(TModalHook Hook);
+// Hands a modal window that has just been shown to the hook, from inside its loop.
+void AnnounceModal(QWidget* Window);
+
+// Height of the soft-key bar under a window's client area.
+constexpr int SoftKeyBarHeight = 26;
+
+// Every widget of a control knows its control; the control sets it once it is constructed.
+struct TControlHost {
+  virtual ~TControlHost() = default;
+  TWinControl* Control = nullptr;
+};
+
+// The client area of a form or the face of a panel: paints the background and the graphic
+// children in stacking order and hands each tap to the topmost graphic child under it.
+class TContainerWidget : public QWidget, public TControlHost {
+public:
+  explicit TContainerWidget(QWidget* Parent = nullptr);
+
+protected:
+  void paintEvent(QPaintEvent* Event) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
+  void mouseDoubleClickEvent(QMouseEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
+
+private:
+  TControl& TargetAt(const QPoint& Pos) const;
+  bool StillThere(TControl* Target) const;
+
+  TControl* FMouseTarget = nullptr;
+  bool FDoubleClicked = false;
+};
+
+// The two soft keys of a window's main menu.
+class TSoftKeyBar : public QWidget {
+public:
+  explicit TSoftKeyBar(QWidget* Parent);
+  // The rectangle of key 0 (left) or 1 (right), in the bar's coordinates.
+  QRect KeyRect(int Key) const;
+
+protected:
+  void paintEvent(QPaintEvent* Event) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
+
+private:
+  int KeyAt(const QPoint& Pos) const;
+  void Activate(int Key);
+  TCustomForm& Form() const;
+
+  int FPressedKey = -1;
+};
+
+// The top-level window of a form: the client area with the soft keys below it.
+class TFormWindow : public QWidget, public TControlHost {
+public:
+  TFormWindow();
+
+  TCustomForm& Form() const;
+  TContainerWidget* Client() const { return FClient; }
+  TSoftKeyBar* SoftKeys() const { return FSoftKeys; }
+  // Lays out client area and soft keys for the form's client size and menu.
+  void UpdateLayout();
+
+protected:
+  void closeEvent(QCloseEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
+
+private:
+  TContainerWidget* FClient;
+  TSoftKeyBar* FSoftKeys;
+};
+
+// A Qt widget of a windowed control: its keys pass through the control's OnKeyDown first,
+// and no tap on it travels on to what lies below.
+template <class Base> class TControlWidget : public Base, public TControlHost {
+public:
+  TControlWidget() { this->setAttribute(Qt::WA_NoMousePropagation); }
+
+protected:
+  void keyPressEvent(QKeyEvent* Event) override {
+    std::uint16_t Key = VirtualKeyOf(Event->key());
+    bool Pass = true;
+    if (Key != 0 && Control)
+      CallUserHandler([&] { Pass = Control->KeyDown(Key, ShiftStateOf(Event->modifiers())); });
+    if (Pass)
+      Base::keyPressEvent(Event);
+    else
+      Event->accept();
+  }
+};
+
+class TListWidget : public TControlWidget<QListWidget> {
+public:
+  TListWidget();
+
+protected:
+  void keyPressEvent(QKeyEvent* Event) override;
+};
+
+class TComboWidget : public TControlWidget<QComboBox> {
+public:
+  TComboWidget();
+};
+
+class TEditWidget : public TControlWidget<QLineEdit> {};
+
+class TButtonWidget : public TControlWidget<QPushButton> {
+public:
+  TButtonWidget();
+};
+
+class TRadioWidget : public TControlWidget<QRadioButton> {
+public:
+  TRadioWidget();
+
+protected:
+  // A tap checks the button through the control (which keeps the group); it never unchecks.
+  void nextCheckState() override {}
+};

@@ -1,0 +1,350 @@
+// Controls as a user and the window code meet them: taps that reach the topmost control,
+// the platform facts of list boxes, radio buttons and file list boxes, keys, pictures, menus.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "platform/lcl/testdriver.h"
+#include "sample_form.h"
+
+namespace {
+
+using TLines = std::vector<std::string>;
+
+class ControlsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    RegisterSampleForm(Driver.ProgramFolder());
+    Application->CreateForm(SampleForm);
+    F = SampleForm;
+    F->Log.Clear();
+  }
+  TLines TakeLog() {
+    TLines Lines = F->Log.Lines;
+    F->Log.Clear();
+    return Lines;
+  }
+
+  TTestDriver Driver;
+  TSampleForm* F = nullptr;
+};
+
+struct TTapCase {
+  const char* What;
+  int X, Y;
+  TLines Expected;
+};
+
+TEST_F(ControlsTest, ATapReachesTheTopmostVisibleControlOnly) {
+  F->List->Items().Add("Eintrag");
+  Driver.Show(*F);
+  const TTapCase Cases[] = {
+      {"a picture", 20, 20, {"Picture.OnClick"}},
+      {"the frame above the grid", 120, 5, {"Frame.OnMouseDown 5,5"}},
+      {"the grid beside the frame", 100, 30, {"Grid.OnMouseDown 10,30"}},
+      {"a label without click handler above one with", 2, 46, {}},
+      {"the lower label beside the upper one's text", 70, 46, {"Under.OnClick"}},
+      {"a graphic control under a panel", 205, 152, {}},
+      {"a graphic child of the panel", 132, 122, {"PanelLabel.OnClick"}},
+      {"an item of the list box", 10, 65, {"List.OnClick 0"}},
+      {"a button", 190, 198, {"Button.OnClick"}},
+      {"an empty place", 60, 20, {}},
+  };
+  for (const TTapCase& Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    Driver.Tap(*F, Case.X, Case.Y);
+    EXPECT_EQ(TakeLog(), Case.Expected);
+  }
+  // A hidden control lets the tap through to what lies below.
+  F->Frame->Hide();
+  Driver.Tap(*F, 120, 5);
+  EXPECT_EQ(TakeLog(), TLines{"Grid.OnMouseDown 30,5"});
+}
+
+TEST_F(ControlsTest, ADoubleTapClicksOnceThenDoubleClicks) {
+  F->List->Items().Add("b");
+  F->List->Items().Add("a");
+  Driver.Show(*F);
+  Driver.DoubleTap(*F, 10, 65);
+  EXPECT_EQ(TakeLog(), (TLines{"List.OnClick 0", "List.OnDblClick 0"}));
+  // Each press of a double tap is a mouse-down; the second makes no click.
+  Driver.DoubleTap(*F, 120, 5);
+  EXPECT_EQ(TakeLog(), (TLines{"Frame.OnMouseDown 5,5", "Frame.OnMouseDown 5,5"}));
+  Driver.DoubleTap(*F, 2, 46);
+  EXPECT_EQ(TakeLog(), TLines{"Over.OnDblClick"});
+}
+
+TEST_F(ControlsTest, RadioButtonsChangeInTheirGroupAlsoFromCode) {
+  F->Radio1->SetChecked(true);
+  EXPECT_EQ(TakeLog(), TLines{"Radio1.OnChange checked"});
+  F->Radio2->SetChecked(true);
+  EXPECT_FALSE(F->Radio1->Checked());
+  EXPECT_EQ(TakeLog(), (TLines{"Radio1.OnChange unchecked", "Radio2.OnChange checked"}));
+  F->Radio2->SetChecked(true);
+  EXPECT_EQ(TakeLog(), TLines{}) << "no change, no event";
+
+  // A tap checks the other button the same way; a tap on the checked one changes nothing.
+  Driver.Show(*F);
+  Driver.Tap(*F, 140, 68);
+  EXPECT_TRUE(F->Radio1->Checked());
+  EXPECT_EQ(TakeLog(), (TLines{"Radio2.OnChange unchecked", "Radio1.OnChange checked"}));
+  Driver.Tap(*F, 140, 68);
+  EXPECT_TRUE(F->Radio1->Checked());
+  EXPECT_EQ(TakeLog(), TLines{});
+}
+
+TEST_F(ControlsTest, ASortedListKeepsTextOrderLetterCaseIgnored) {
+  TStrings& Items = F->List->Items();
+  for (const char* Text : {"beta", "Alpha", "gamma", "alpha", "Beta"}) Items.Add(Text);
+  EXPECT_EQ(Items.Add("delta"), 4) << "Add returns the place the item took";
+  TLines Order;
+  for (int i = 0; i < Items.Count(); ++i) Order.push_back(Items[i]);
+  EXPECT_EQ(Order, (TLines{"Alpha", "alpha", "Beta", "beta", "delta", "gamma"}));
+
+  // An unsorted list keeps the order of adding until it is sorted.
+  F->List->SetSorted(false);
+  Items.Clear();
+  for (const char* Text : {"c", "A", "b"}) Items.Add(Text);
+  EXPECT_EQ(Items[0], "c");
+  F->List->SetSorted(true);
+  EXPECT_EQ(Items[0], "A");
+  EXPECT_EQ(Items[2], "c");
+  EXPECT_THROW(Items.Get(3), EStringListError);
+  try {
+    Items.Delete(-1);
+  } catch (const EStringListError& E) {
+    EXPECT_EQ(E.Message(), "List index (-1) out of bounds");
+  }
+}
+
+TEST_F(ControlsTest, SelectingFromCodeRaisesNothing) {
+  // Entry 0 of an empty list selects nothing and raises nothing.
+  F->List->SetItemIndex(0);
+  EXPECT_EQ(F->List->ItemIndex(), -1);
+  F->Combo->SetItemIndex(0);
+  EXPECT_EQ(F->Combo->ItemIndex(), -1);
+
+  // Filled inside one update, as a refill does; selections from code raise no event.
+  TStrings& Items = F->List->Items();
+  Items.BeginUpdate();
+  Items.Clear();
+  for (const char* Text : {"zwei", "eins", "drei"}) Items.Add(Text);
+  Items.EndUpdate();
+  F->List->SetItemIndex(0);
+  EXPECT_EQ(F->List->ItemIndex(), 0);
+  EXPECT_EQ(Items[F->List->ItemIndex()], "drei");
+  F->List->SetItemIndex(7);
+  EXPECT_EQ(F->List->ItemIndex(), -1);
+  F->Combo->Items().Add("a");
+  F->Combo->SetItemIndex(0);
+  EXPECT_EQ(F->Combo->ItemIndex(), 0);
+  EXPECT_EQ(TakeLog(), TLines{});
+}
+
+TEST_F(ControlsTest, TheDropDownListEditsItsEntriesAndReportsAUsersPickOnly) {
+  TStrings& Path = F->Combo->Items();
+  Path.Add("builds");
+  EXPECT_EQ(F->Combo->ItemIndex(), -1) << "adding selects nothing";
+  Path.Insert(0, "Storage Card");
+  Path.Put(1, "  builds");
+  Path.Insert(0, "Mein Gerät");
+  Path.Put(1, "  Storage Card");
+  Path.Put(2, "    builds");
+  F->Combo->SetItemIndex(Path.Count() - 1);
+  F->Combo->SetDropDownCount(8);
+  EXPECT_EQ(F->Combo->DropDownCount(), 8);
+  EXPECT_EQ(Path[0], "Mein Gerät");
+  EXPECT_EQ(Path[2], "    builds");
+  EXPECT_EQ(F->Combo->ItemIndex(), 2);
+
+  // Deleting the last entries while another is selected keeps that one selected.
+  F->Combo->SetItemIndex(0);
+  Path.Delete(Path.Count() - 1);
+  Path.Delete(Path.Count() - 1);
+  EXPECT_EQ(Path.Count(), 1);
+  EXPECT_EQ(F->Combo->ItemIndex(), 0);
+  EXPECT_EQ(TakeLog(), TLines{});
+
+  // The user opens the list and picks an entry.
+  Path.Add("  Archiv");
+  Driver.Show(*F);
+  Driver.Tap(*F, 100, 174);
+  ASSERT_TRUE(Driver.TapPopupEntry("  Archiv"));
+  EXPECT_EQ(F->Combo->ItemIndex(), 1);
+  EXPECT_EQ(TakeLog(), TLines{"Combo.OnSelect 1"});
+}
+
+TEST_F(ControlsTest, KeysGoToTheFocusedControlOrToTheWindowItself) {
+  for (const char* Text : {"a", "b", "c"}) F->List->Items().Add(Text);
+  Driver.Show(*F);
+  // Shown without an active control, the window itself has the focus.
+  Driver.PressKey(*F, VK_LEFT);
+  Driver.PressKey(*F, 'Q');
+  EXPECT_EQ(TakeLog(), (TLines{"SampleForm.OnKeyDown 37", "SampleForm.OnKeyDown 81"}));
+
+  F->List->SetFocus();
+  EXPECT_TRUE(F->List->Focused());
+  F->List->SetItemIndex(0);
+  Driver.PressKey(*F, VK_RETURN);
+  Driver.PressKey(*F, VK_DOWN);
+  EXPECT_EQ(F->List->ItemIndex(), 1);
+  Driver.PressKey(*F, 'X'); // the handler consumes it
+  EXPECT_EQ(TakeLog(), (TLines{"List.OnKeyDown 13", "List.OnKeyDown 40", "List.OnClick 1",
+                               "List.OnKeyDown 88"}))
+      << "a key the list does not use travels no further; the window sees none";
+
+  F->SetFocus();
+  Driver.PressKey(*F, VK_UP);
+  EXPECT_EQ(TakeLog(), TLines{"SampleForm.OnKeyDown 38"});
+
+  F->Panel->Hide();
+  EXPECT_THROW(F->List->SetFocus(), EInvalidOperation) << "a hidden control takes no focus";
+}
+
+TEST_F(ControlsTest, TheFileListBoxListsFoldersFirstThenMatchingFiles) {
+  std::string Dir = Driver.MakeFolder("builds");
+  for (const char* Name :
+       {"b.gtb", "A.gtb", "c.GTB", "d.txt", ".hidden.gtb", "Zeta/x", "archiv/x", ".versteckt/x"})
+    Driver.WriteFile(std::string("builds/") + Name, "x");
+  ASSERT_EQ(::mkfifo((Dir + "/pipe.gtb").c_str(), 0600), 0) << "a system entry";
+  F->Files->SetDirectory(Dir);
+  TLines Listed;
+  std::vector<bool> Folders;
+  for (int i = 0; i < F->Files->Items().Count(); ++i) {
+    Listed.push_back(F->Files->Items()[i]);
+    Folders.push_back(F->Files->IsFolder(i));
+  }
+  EXPECT_EQ(Listed, (TLines{"archiv", "Zeta", "A.gtb", "b.gtb", "c.GTB"}));
+  EXPECT_EQ(Folders, (std::vector<bool>{true, true, false, false, false}));
+
+  // Files only, with another mask; the folder is read anew even when it is the same.
+  F->Files->SetFileType(ftNormal);
+  F->Files->SetMask("*.TXT");
+  EXPECT_EQ(F->Files->Items().Count(), 1);
+  Driver.WriteFile("builds/e.txt", "x");
+  F->Files->SetDirectory(Dir);
+  EXPECT_EQ(F->Files->Items().Count(), 2);
+
+  F->Files->SetDirectory(Dir + "/gibt-es-nicht");
+  EXPECT_EQ(F->Files->Items().Count(), 0) << "a folder that cannot be read lists as empty";
+}
+
+TEST_F(ControlsTest, LabelsSizeThemselvesToTheirText) {
+  int Short = F->Over->Width();
+  F->Over->SetCaption("Ein viel längerer Titel");
+  EXPECT_GT(F->Over->Width(), 3 * Short);
+  EXPECT_EQ(F->Under->Width(), 80) << "a fixed-size label keeps its size";
+  F->Under->SetCaption("Ein viel längerer Titel als der Platz");
+  EXPECT_EQ(F->Under->Width(), 80);
+
+  // With word wrap, an auto-sized label keeps its width and grows downwards.
+  TLabel Wrapped(F);
+  Wrapped.SetParent(F);
+  Wrapped.SetBounds(0, 0, 60, 5);
+  Wrapped.SetWordWrap(true);
+  Wrapped.SetCaption("eins zwei drei vier fünf sechs");
+  EXPECT_EQ(Wrapped.Width(), 60);
+  EXPECT_GT(Wrapped.Height(), 2 * DefaultFontHeight);
+}
+
+TEST_F(ControlsTest, ImagesDrawDoubleDensityBitmapsScaledAndOthersUnscaled) {
+  Driver.Show(*F);
+  // 104 x 104 red | blue in the 52 x 52 grid: drawn at half size.
+  TBitmap Twice;
+  Twice.SetSize(104, 104);
+  Twice.Canvas().Brush().Color = clRed;
+  Twice.Canvas().FillRect(Rect(0, 0, 52, 104));
+  Twice.Canvas().Brush().Color = RGBToColor(0, 0, 255);
+  Twice.Canvas().FillRect(Rect(52, 0, 104, 104));
+  F->Frame->Hide();
+  F->Grid->Picture().Bitmap() = Twice;
+  EXPECT_EQ(Driver.PixelAt(*F, 90 + 10, 40), clRed);
+  EXPECT_EQ(Driver.PixelAt(*F, 90 + 40, 40), RGBToColor(0, 0, 255));
+
+  // Any other size: unscaled from the top-left corner, clipped to the image.
+  TBitmap Larger;
+  Larger.SetSize(60, 60);
+  Larger.Canvas().Brush().Color = RGBToColor(0, 0, 255);
+  Larger.Canvas().FillRect(Rect(0, 0, 60, 60));
+  Larger.Canvas().Brush().Color = clRed;
+  Larger.Canvas().FillRect(Rect(0, 0, 26, 26));
+  F->Grid->Picture().Bitmap() = Larger;
+  EXPECT_EQ(Driver.PixelAt(*F, 90 + 25, 25), clRed);
+  EXPECT_EQ(Driver.PixelAt(*F, 90 + 26, 26), RGBToColor(0, 0, 255));
+  EXPECT_EQ(Driver.PixelAt(*F, 90 + 55, 10), ColorToRGB(clBtnFace)) << "clipped";
+  Driver.Screenshot(*F, "controls_images");
+}
+
+TEST_F(ControlsTest, AnImageWithoutPictureGetsABitmapOfItsOwnSizeAndShowsWhatIsDrawn) {
+  Driver.Show(*F);
+  ASSERT_TRUE(F->Grid->Picture().Empty());
+  TCanvas& Canvas = F->Grid->Canvas();
+  EXPECT_EQ(F->Grid->Picture().Bitmap().Width(), 52);
+  EXPECT_EQ(F->Grid->Picture().Bitmap().Height(), 52);
+  Canvas.Brush().Color = clBtnFace;
+  Canvas.FillRect(Rect(0, 0, 52, 52));
+  Canvas.Brush().Color = RGBToColor(0, 128, 0);
+  Canvas.FillRect(Rect(0, 0, 24, 24));
+  // Drawing marks the image for repainting: the screen shows it once the loop has run.
+  Driver.ProcessEvents();
+  EXPECT_EQ(Driver.ScreenPixelAt(*F, 95, 5), RGBToColor(0, 128, 0));
+
+  // An image list's image copied into a picture and drawn on a canvas.
+  F->Icons->GetBitmap(1, F->Picture->Picture().Bitmap());
+  EXPECT_EQ(F->Picture->Picture().Bitmap().Width(), 16);
+  F->Icons->Draw(Canvas, 26, 26, 2);
+  EXPECT_EQ(Driver.PixelAt(*F, 2, 2), clRed);
+  EXPECT_EQ(Driver.PixelAt(*F, 14, 2), RGBToColor(0, 0, 255));
+  EXPECT_EQ(Driver.PixelAt(*F, 90 + 30, 30), RGBToColor(0, 0, 255));
+}
+
+TEST_F(ControlsTest, ShapesDrawTheirOutlineInsideTheirRectangle) {
+  // A progress line: a rectangle two pixels high whose outline fills it.
+  TShape Line(F);
+  Line.SetParent(F);
+  Line.SetBounds(62, 117, 40, 2);
+  Line.Pen().Color = RGBToColor(32, 144, 255);
+  Line.Brush().Color = RGBToColor(32, 144, 255);
+  TShape Square(F);
+  Square.SetParent(F);
+  Square.SetBounds(10, 228, 28, 28);
+  Square.SetShape(TShapeType::stRoundRect);
+  Square.Pen().Color = clWhite;
+  Square.Brush().Color = clWhite;
+  F->Panel->Hide();
+  Driver.Show(*F);
+  Driver.Screenshot(*F, "controls_shapes");
+  EXPECT_EQ(Driver.PixelAt(*F, 62, 117), RGBToColor(32, 144, 255));
+  EXPECT_EQ(Driver.PixelAt(*F, 101, 118), RGBToColor(32, 144, 255));
+  EXPECT_EQ(Driver.PixelAt(*F, 102, 118), ColorToRGB(clBtnFace));
+  EXPECT_EQ(Driver.PixelAt(*F, 24, 242), clWhite);
+  EXPECT_EQ(Driver.PixelAt(*F, 10, 228), ColorToRGB(clBtnFace)) << "a rounded corner";
+  // The frame: red outline, nothing inside.
+  EXPECT_EQ(Driver.PixelAt(*F, 140, 25), clRed);
+  EXPECT_EQ(Driver.PixelAt(*F, 128, 12), ColorToRGB(clBtnFace));
+}
+
+TEST_F(ControlsTest, TheMenuIsShownAsTwoSoftKeys) {
+  Driver.Show(*F);
+  Driver.Screenshot(*F, "controls_soft_keys");
+  EXPECT_TRUE(Driver.ChooseMenuItem(*F, "Datei", "Neu"));
+  EXPECT_FALSE(Driver.ChooseMenuItem(*F, "Datei", "Aus")) << "a disabled entry";
+  EXPECT_TRUE(Driver.ChooseMenuItem(*F, "Fertigkeiten")) << "the right key acts at once";
+  EXPECT_EQ(TakeLog(), (TLines{"FileNew.OnClick", "ShowSkills.OnClick"}));
+
+  F->FileNew->SetEnabled(false);
+  EXPECT_FALSE(Driver.ChooseMenuItem(*F, "Datei", "Neu"));
+  static_cast<TMenuItem*>(F->FindComponent("ShowSkills"))->SetEnabled(false);
+  EXPECT_FALSE(Driver.ChooseMenuItem(*F, "Fertigkeiten"));
+  EXPECT_EQ(TakeLog(), TLines{});
+}
+
+TEST_F(ControlsTest, TheTimerFiresWhenTheLoopRuns) {
+  F->Timer1->SetEnabled(true);
+  EXPECT_EQ(TakeLog(), TLines{}) << "no event before the loop runs";
+  ASSERT_TRUE(Driver.WaitUntil([&] { return !F->Log.Lines.empty(); }));
+  F->Timer1->SetEnabled(false);
+  EXPECT_EQ(F->Log.Lines.front(), "Timer1Timer");
+}
+
+} // namespace

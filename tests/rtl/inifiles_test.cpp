@@ -2,6 +2,8 @@
 
 #include "platform/rtl/sysutils.h"
 
+#include "tempfolder.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -15,66 +17,47 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class IniFileTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    Dir = fs::temp_directory_path() /
-          ("tarvil-ini-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(Dir);
-    fs::create_directories(Dir);
-  }
-  void TearDown() override { fs::remove_all(Dir); }
-  std::string P(const std::string& name) const { return (Dir / name).string(); }
-  void Put(const std::string& name, const std::string& text) const {
-    std::ofstream(P(name), std::ios::binary) << text;
-  }
-  std::size_t EntriesInDir() const {
-    return static_cast<std::size_t>(
-        std::distance(fs::directory_iterator(Dir), fs::directory_iterator()));
-  }
-  fs::path Dir;
-};
+class IniFileTest : public TempFolderTest {};
 
 TEST_F(IniFileTest, MissingFileReadsAsEmptyAndReadingCreatesNothing) {
-  TIniFile ini(P("trvl-mbl.ini"));
+  TIniFile ini(Path("trvl-mbl.ini"));
   EXPECT_EQ(ini.ReadString("General", "SkillDB", "none"), "none");
   EXPECT_EQ(ini.ReadInteger("Device", "HighRes", 7), 7);
-  EXPECT_FALSE(FileExists(P("trvl-mbl.ini")));
+  EXPECT_FALSE(FileExists(Path("trvl-mbl.ini")));
 }
 
 TEST_F(IniFileTest, EveryWriteStoresTheWholeFileAtOnce) {
-  TIniFile ini(P("trvl-mbl.ini"));
+  TIniFile ini(Path("trvl-mbl.ini"));
   ini.WriteInteger("Device", "HighRes", 0);
-  EXPECT_EQ(ReadFileBytes(P("trvl-mbl.ini")), "[Device]\nHighRes=0\n");
+  EXPECT_EQ(ReadFileBytes(Path("trvl-mbl.ini")), "[Device]\nHighRes=0\n");
   ini.WriteInteger("Device", "High", 0);
-  EXPECT_EQ(ReadFileBytes(P("trvl-mbl.ini")), "[Device]\nHighRes=0\nHigh=0\n");
+  EXPECT_EQ(ReadFileBytes(Path("trvl-mbl.ini")), "[Device]\nHighRes=0\nHigh=0\n");
   ini.WriteString("General", "SkillDB", "deutsch");
-  EXPECT_EQ(ReadFileBytes(P("trvl-mbl.ini")),
+  EXPECT_EQ(ReadFileBytes(Path("trvl-mbl.ini")),
             "[Device]\nHighRes=0\nHigh=0\n\n[General]\nSkillDB=deutsch\n");
   ini.WriteInteger("Device", "HighRes", -12);
-  EXPECT_EQ(ReadFileBytes(P("trvl-mbl.ini")),
+  EXPECT_EQ(ReadFileBytes(Path("trvl-mbl.ini")),
             "[Device]\nHighRes=-12\nHigh=0\n\n[General]\nSkillDB=deutsch\n");
   EXPECT_EQ(ini.ReadInteger("device", "highres", 0), -12);
-  EXPECT_EQ(EntriesInDir(), 1u); // no temporary file left beside it
+  EXPECT_EQ(EntryCount(), 1u); // no temporary file left beside it
 }
 
 TEST_F(IniFileTest, ReadsSectionsAndKeysWithoutRegardToLetterCase) {
-  Put("a.ini", "Orphan=before any section\r\n"
-               "; SkillDB=commented out\r\n"
-               "[GENERAL]\r\n"
-               "  skilldb  =  english  \r\n"
-               "Empty=\r\n"
-               "not a key line\r\n"
-               "\r\n"
-               "[ Device ]\r\n"
-               "HighRes=1\r\n"
-               "HIGHRES=2\r\n"
-               "[Other]\r\n"
-               "High=9\r\n"
-               "[device]\r\n"
-               "High=5\r\n");
-  TIniFile ini(P("a.ini"));
+  Write("a.ini", "Orphan=before any section\r\n"
+                 "; SkillDB=commented out\r\n"
+                 "[GENERAL]\r\n"
+                 "  skilldb  =  english  \r\n"
+                 "Empty=\r\n"
+                 "not a key line\r\n"
+                 "\r\n"
+                 "[ Device ]\r\n"
+                 "HighRes=1\r\n"
+                 "HIGHRES=2\r\n"
+                 "[Other]\r\n"
+                 "High=9\r\n"
+                 "[device]\r\n"
+                 "High=5\r\n");
+  TIniFile ini(Path("a.ini"));
   struct Case {
     std::string section, key, expected;
   } cases[] = {
@@ -125,82 +108,82 @@ TEST_F(IniFileTest, AValueThatIsNoIntegerGivesTheDefault) {
   std::string text = "[S]\n";
   for (std::size_t i = 0; i < std::size(cases); ++i)
     text += "k" + std::to_string(i) + "=" + cases[i].text + "\n";
-  Put("n.ini", text);
-  TIniFile ini(P("n.ini"));
+  Write("n.ini", text);
+  TIniFile ini(Path("n.ini"));
   for (std::size_t i = 0; i < std::size(cases); ++i)
     EXPECT_EQ(ini.ReadInteger("S", "k" + std::to_string(i), -5), cases[i].expected)
         << "\"" << cases[i].text << "\"";
 }
 
 TEST_F(IniFileTest, WritesKeepEveryOtherLineOfAnExistingFile) {
-  Put("t.ini", "; settings of Tarvil mobile\n"
-               "[device]\n"
-               "highres = 1\n"
-               "Unknown=kept\n"
-               "\n"
-               "; the chosen database\n"
-               "[General]\n"
-               "SkillDB=english\n");
-  TIniFile ini(P("t.ini"));
+  Write("t.ini", "; settings of Tarvil mobile\n"
+                 "[device]\n"
+                 "highres = 1\n"
+                 "Unknown=kept\n"
+                 "\n"
+                 "; the chosen database\n"
+                 "[General]\n"
+                 "SkillDB=english\n");
+  TIniFile ini(Path("t.ini"));
   ini.WriteInteger("Device", "HighRes", 0); // replaced in its line, spelled as the file has it
   ini.WriteInteger("DEVICE", "High", 1);    // new key after the last key of its section
   ini.WriteString("Extra", "Key", "v");     // new section at the end of the file
-  EXPECT_EQ(ReadFileBytes(P("t.ini")), "; settings of Tarvil mobile\n"
-                                       "[device]\n"
-                                       "highres=0\n"
-                                       "Unknown=kept\n"
-                                       "High=1\n"
-                                       "\n"
-                                       "; the chosen database\n"
-                                       "[General]\n"
-                                       "SkillDB=english\n"
-                                       "\n"
-                                       "[Extra]\n"
-                                       "Key=v\n");
+  EXPECT_EQ(ReadFileBytes(Path("t.ini")), "; settings of Tarvil mobile\n"
+                                          "[device]\n"
+                                          "highres=0\n"
+                                          "Unknown=kept\n"
+                                          "High=1\n"
+                                          "\n"
+                                          "; the chosen database\n"
+                                          "[General]\n"
+                                          "SkillDB=english\n"
+                                          "\n"
+                                          "[Extra]\n"
+                                          "Key=v\n");
 }
 
 TEST_F(IniFileTest, AFreshObjectReadsWhatWasWritten) {
   {
-    TIniFile ini(P("trvl-mbl.ini"));
+    TIniFile ini(Path("trvl-mbl.ini"));
     ini.WriteString("General", "SkillDB", "deutsch");
     ini.WriteInteger("Device", "HighRes", 1);
     ini.WriteInteger("Device", "High", INT_MIN);
     ini.WriteString("General", "SkillDB", "Meine Fertigkeiten");
   }
-  TIniFile again(P("trvl-mbl.ini"));
+  TIniFile again(Path("trvl-mbl.ini"));
   EXPECT_EQ(again.ReadString("general", "skilldb", ""), "Meine Fertigkeiten");
   EXPECT_EQ(again.ReadInteger("Device", "HighRes", 0), 1);
   EXPECT_EQ(again.ReadInteger("Device", "High", 0), INT_MIN);
 }
 
 TEST_F(IniFileTest, AFileThatCannotBeReadRaisesEFOpenError) {
-  fs::create_directory(P("trvl-mbl.ini")); // exists, but is no file (holds for root as well)
+  fs::create_directory(Path("trvl-mbl.ini")); // exists, but is no file (holds for root as well)
   try {
-    TIniFile ini(P("trvl-mbl.ini"));
+    TIniFile ini(Path("trvl-mbl.ini"));
     FAIL() << "no error raised";
   } catch (const EFOpenError& e) {
-    EXPECT_EQ(e.Message(), "Unable to open file \"" + P("trvl-mbl.ini") + "\"");
+    EXPECT_EQ(e.Message(), "Unable to open file \"" + Path("trvl-mbl.ini") + "\"");
   }
   if (::geteuid() != 0) { // root reads a file without read permission
-    Put("locked.ini", "[Device]\nHighRes=1\n");
-    fs::permissions(P("locked.ini"), fs::perms::none);
-    EXPECT_THROW(TIniFile(P("locked.ini")), EFOpenError);
+    Write("locked.ini", "[Device]\nHighRes=1\n");
+    fs::permissions(Path("locked.ini"), fs::perms::none);
+    EXPECT_THROW(TIniFile(Path("locked.ini")), EFOpenError);
   }
 }
 
 TEST_F(IniFileTest, AWriteThatCannotCreateTheFileRaisesEFCreateError) {
   // The folder the file should go into is a regular file: no write can succeed, not even
   // as root, and reading it is the same as a missing file.
-  Put("program", "not a folder");
-  TIniFile ini(P("program/trvl-mbl.ini"));
+  Write("program", "not a folder");
+  TIniFile ini(Path("program/trvl-mbl.ini"));
   EXPECT_EQ(ini.ReadInteger("Device", "HighRes", 3), 3);
   try {
     ini.WriteInteger("Device", "HighRes", 0);
     FAIL() << "no error raised";
   } catch (const EFCreateError& e) {
-    EXPECT_EQ(e.Message(), "Unable to create file \"" + P("program/trvl-mbl.ini") + "\"");
+    EXPECT_EQ(e.Message(), "Unable to create file \"" + Path("program/trvl-mbl.ini") + "\"");
   }
-  EXPECT_EQ(ReadFileBytes(P("program")), "not a folder");
+  EXPECT_EQ(ReadFileBytes(Path("program")), "not a folder");
   EXPECT_EQ(ini.ReadInteger("Device", "HighRes", 3), 3); // the failed write is not kept
 }
 
@@ -227,19 +210,19 @@ private:
 
 TEST_F(IniFileTest, AFailedWriteLeavesThePreviousFileWhole) {
   const std::string before = "[General]\nSkillDB=deutsch\n\n[Device]\nHighRes=1\nHigh=0\n";
-  Put("trvl-mbl.ini", before);
-  TIniFile ini(P("trvl-mbl.ini"));
+  Write("trvl-mbl.ini", before);
+  TIniFile ini(Path("trvl-mbl.ini"));
   {
     FileSizeLimit limit(16); // the new text is longer, so its write breaks off half-way
     ASSERT_TRUE(limit.Active);
     EXPECT_THROW(ini.WriteString("General", "SkillDB", std::string(200, 'x')), EFCreateError);
   }
-  EXPECT_EQ(ReadFileBytes(P("trvl-mbl.ini")), before);
-  EXPECT_EQ(EntriesInDir(), 1u); // no temporary file left behind
+  EXPECT_EQ(ReadFileBytes(Path("trvl-mbl.ini")), before);
+  EXPECT_EQ(EntryCount(), 1u); // no temporary file left behind
   // The object still holds what the file holds, and the next write builds on that.
   EXPECT_EQ(ini.ReadString("General", "SkillDB", ""), "deutsch");
   ini.WriteInteger("Device", "High", 1);
-  EXPECT_EQ(ReadFileBytes(P("trvl-mbl.ini")),
+  EXPECT_EQ(ReadFileBytes(Path("trvl-mbl.ini")),
             "[General]\nSkillDB=deutsch\n\n[Device]\nHighRes=1\nHigh=1\n");
 }
 

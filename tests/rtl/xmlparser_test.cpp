@@ -1,5 +1,7 @@
 #include "platform/rtl/xmlparser.h"
 
+#include "tempfolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -161,23 +163,7 @@ TEST(XmlParserTest, ReadsTheDeclaredEncodingsAndDeliversUtf8) {
   EXPECT_NE(ScanError("<?xml version=\"1.0\" encoding=\"KOI8-R\"?><r/>"), "");
 }
 
-class XmlFileTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    Dir = fs::temp_directory_path() /
-          ("tarvil-xml-" +
-           std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(Dir);
-    fs::create_directories(Dir);
-  }
-  void TearDown() override { fs::remove_all(Dir); }
-  std::string Write(const std::string& name, const std::string& bytes) {
-    std::string path = (Dir / name).string();
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
-  fs::path Dir;
-};
+class XmlFileTest : public TempFolderTest {};
 
 TEST_F(XmlFileTest, NeverLoadsExternalEntitiesOrDtds) {
   std::string secret = Write("secret.txt", "LEAKED");

@@ -104,12 +104,15 @@ icon=$(sed -n 's/^Icon=//p' "$entry")
 make_folder
 start_program
 wait_for 15 find_window "Tarvil mobile" || fail "no window \"Tarvil mobile\"; log: $(cat "$work/program.log")"
-sleep 0.5 # the first paint
-import -window "$window_id" "$out/end_to_end_first_start.png" || fail "no screenshot"
+# The empty window, once painted, shows the button colour (212, 208, 200) where the grid goes.
+empty_window_shown() {
+  import -window "$window_id" "$out/end_to_end_first_start.png" 2>/dev/null &&
+    [ "$(pixel "$out/end_to_end_first_start.png" 120 100)" = "212,208,200" ]
+}
+wait_for 10 empty_window_shown || fail "the empty window is not shown in the button colour"
 size=$(convert "$out/end_to_end_first_start.png" -format "%wx%h" info:)
 # The client area and the soft keys below it.
 [ "$size" = "240x294" ] || fail "window size $size, expected 240x294"
-[ "$(pixel "$out/end_to_end_first_start.png" 120 100)" != "255,255,255" ] || fail "the empty window is white"
 [ -d "$work/program/builds" ] || fail "the folder builds was not created"
 expected=$'[Device]\nHighRes=0\nHigh=0'
 [ "$(cat "$work/program/trvl-mbl.ini")" = "$expected" ] ||
@@ -124,9 +127,12 @@ make_folder
 printf '[General]\nSkillDB=deutsch\n' >"$work/program/trvl-mbl.ini"
 start_program
 wait_for 15 find_window "Tarvil mobile" || fail "no window \"Tarvil mobile\" with a database chosen"
-sleep 0.5
-import -window "$window_id" "$out/end_to_end_splash.png" || fail "no screenshot"
-[ "$(pixel "$out/end_to_end_splash.png" 10 260)" = "255,255,255" ] || fail "the splash window is not white"
+# The window is white once it has been painted.
+splash_shown() {
+  import -window "$window_id" "$out/end_to_end_splash.png" 2>/dev/null &&
+    [ "$(pixel "$out/end_to_end_splash.png" 10 260)" = "255,255,255" ]
+}
+wait_for 10 splash_shown || fail "the splash window is not white"
 "$close_request" "$window_id" || fail "cannot send the close request"
 wait_for_exit
 [ "$status" = "0" ] || fail "exit status $status after the close request on the splash"

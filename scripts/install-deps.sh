@@ -7,7 +7,8 @@ packages=(
   libexpat1-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-dejavu-extra
+  xvfb xdotool imagemagick libx11-dev
 )
 
 missing=()

@@ -8,7 +8,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
 program="$build/stage/tarvil-mobile"
 if [ ! -x "$program" ]; then
-  echo "The main window is not there yet: this build has no program to start." >&2
+  echo "The build made no program: $program is missing." >&2
   exit 1
 fi
 exec "$program" "$@"

@@ -36,6 +36,8 @@ void MakePictures(const QString& WebAddress, const std::string& Folder) {
   SavePng(SplashPicture(WebAddress), Folder + "/splash.png", false);
   const std::vector<QImage> icons = {MainIcon(32), MainIcon(24), MainIcon(16)};
   WriteBytes(Folder + "/mainicon.ico", EncodeIco(icons));
+  // The desktop entry of the program folder shows the 32 x 32 image.
+  SavePng(icons[0], Folder + "/mainicon-32.png", true);
   SavePng(AboutPicture(icons[1]), Folder + "/about.png", false);
 }
 

@@ -27,7 +27,9 @@ constexpr TColor WindowTextShade = 0x000000;
 
 constexpr TColor SystemColorFlag = static_cast<TColor>(0x80000000);
 
-const char* const FontFamily = "DejaVu Sans";
+// A condensed face: the handheld's narrow system font fits its texts into the windows' fixed
+// label sizes, which the wide standard face overflows (fonts-dejavu-extra).
+const char* const FontFamily = "DejaVu Sans Condensed";
 
 QRect ToQRect(const TRect& R) {
   return QRect(R.Left, R.Top, R.Width(), R.Height());

@@ -12,8 +12,7 @@
 
 void RegisterMainForm() {
   BuildsDir.clear();
-  RegisterResource("TMainForm", "FORMDATA",
-                   std::string_view(reinterpret_cast<const char*>(unit1_form), unit1_form_size));
+  RegisterResource("TMainForm", "FORMDATA", unit1_form_view());
   // The pictures that the definition names.
   RegisterResource("SPLASH", "PNG", SplashPng());
   RegisterResource("PROFSSMALL", "PNG", ProfsSmallPng());

@@ -1,7 +1,8 @@
 # tarvil_embed_file(<target> <symbol> <file>)
 # Compiles the bytes of <file> into <target>, unchanged, as
 #   extern const unsigned char <symbol>[];   extern const std::size_t <symbol>_size;
-# declared in the generated header <symbol>.h. Plain C++, no resource compiler.
+# declared in the generated header <symbol>.h, with <symbol>_view() giving them as a
+# std::string_view. Plain C++, no resource compiler.
 function(tarvil_embed_file target symbol file)
   get_filename_component(abs ${file} ABSOLUTE)
   set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/embedded)

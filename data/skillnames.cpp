@@ -15,10 +15,6 @@ namespace {
 
 constexpr std::size_t MaxValueLength = 255;
 
-std::string_view Embedded(const unsigned char* Data, std::size_t Size) {
-  return std::string_view(reinterpret_cast<const char*>(Data), Size);
-}
-
 bool BeginsWith(const std::string& Line, std::string_view Key) {
   return Line.size() >= Key.size() && std::string_view(Line).substr(0, Key.size()) == Key;
 }
@@ -65,8 +61,8 @@ void ResetSkillData() {
 } // namespace
 
 void InitTeamBuildFile() {
-  RegisterResource("1", "TXT", Embedded(number_table_text, number_table_text_size));
-  RegisterResource("2", "TXT", Embedded(name_table_text, name_table_text_size));
+  RegisterResource("1", "TXT", number_table_text_view());
+  RegisterResource("2", "TXT", name_table_text_view());
   ResetSkillData();
 }
 

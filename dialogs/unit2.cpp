@@ -27,7 +27,6 @@ const TPublishedTable& TAboutForm::Published() const {
 }
 
 void RegisterAboutForm() {
-  RegisterResource("TAboutForm", "FORMDATA",
-                   std::string_view(reinterpret_cast<const char*>(unit2_form), unit2_form_size));
+  RegisterResource("TAboutForm", "FORMDATA", unit2_form_view());
   RegisterResource("ABOUTICON", "PNG", AboutPng());
 }

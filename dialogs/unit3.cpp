@@ -23,6 +23,5 @@ const TPublishedTable& THelpForm::Published() const {
 }
 
 void RegisterHelpForm() {
-  RegisterResource("THelpForm", "FORMDATA",
-                   std::string_view(reinterpret_cast<const char*>(unit3_form), unit3_form_size));
+  RegisterResource("THelpForm", "FORMDATA", unit3_form_view());
 }

@@ -1,22 +1,12 @@
 // The splash layout, which stands while the program loads its data.
 #include "app/unit1.h"
 
-#include <string>
-
-namespace {
-
-TImage& ProfessionPicture(TMainForm& Form, int Character, const char* Role) {
-  return static_cast<TImage&>(*Form.FindComponent("Char" + std::to_string(Character) + Role));
-}
-
-} // namespace
-
 void TMainForm::ShowSplash() {
   if (BuildOpen) {
     Focus->Hide();
-    for (int i = 1; i <= 8; ++i) {
-      ProfessionPicture(*this, i, "Primary").Hide();
-      ProfessionPicture(*this, i, "Secondary").Hide();
+    for (int i = 0; i < 8; ++i) {
+      CharPrimary[i]->Hide();
+      CharSecondary[i]->Hide();
     }
   }
   SkillView->Hide();

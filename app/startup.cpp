@@ -37,6 +37,7 @@ void EndProgram(TMainForm& Form, const std::string& Text) {
 } // namespace
 
 void TMainForm::FormCreate(TObject* /*Sender*/) {
+  FindSeries();
   NeedSettings = false;
   DataLoaded = false;
   BuildOpen = false;

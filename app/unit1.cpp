@@ -12,6 +12,37 @@ TImageListComponent* ProfIcons = nullptr;
 std::uint8_t FilterProf = 0;
 TAttributeList FilterAttrs{};
 
+int SeriesNumber(const TObject* Sender, std::string_view Prefix, std::string_view Suffix) {
+  const auto* Component = dynamic_cast<const TComponent*>(Sender);
+  if (!Component) return -1;
+  std::string_view Name = Component->Name();
+  if (Name.size() <= Prefix.size() + Suffix.size() || !Name.starts_with(Prefix) ||
+      !Name.ends_with(Suffix))
+    return -1;
+  Name = Name.substr(Prefix.size(), Name.size() - Prefix.size() - Suffix.size());
+  int Number = 0;
+  for (char C : Name) {
+    if (C < '0' || C > '9' || Number > 1000) return -1;
+    Number = Number * 10 + (C - '0');
+  }
+  return Number;
+}
+
+void TMainForm::FindSeries() {
+  auto Find = [this](const std::string& Name) {
+    TComponent* Found = FindComponent(Name);
+    if (!Found) throw EComponentError("The window has no control \"" + Name + "\"");
+    return Found;
+  };
+  for (int i = 1; i <= 8; ++i) {
+    CharPrimary[i - 1] = static_cast<TImage*>(Find("Char" + std::to_string(i) + "Primary"));
+    CharSecondary[i - 1] = static_cast<TImage*>(Find("Char" + std::to_string(i) + "Secondary"));
+  }
+  for (int i = 0; i <= 10; ++i)
+    SkillsFor[i] = static_cast<TImage*>(Find("SkillsFor" + std::to_string(i)));
+  for (int i = 1; i <= 7; ++i) Tabs[i - 1] = static_cast<TLabel*>(Find("Tab" + std::to_string(i)));
+}
+
 std::string ProgramFolder() {
   return ExtractFilePath(ProgramFileName());
 }

@@ -1,9 +1,11 @@
 // Unit Unit1: the main window TMainForm, its state and the unit's globals.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "data/teambuildfile.h"
 #include "platform/lcl/extctrls.h"
@@ -158,9 +160,27 @@ public:
   // Picture of the team build (picture.cpp).
   void FileCreateScreenshotClick(TObject* Sender);
 
-  // --- Splash (splash.cpp).
-  // The splash layout: white window, splash picture, empty progress line, no grid.
+  // --- Controls that come in series, found by their names once (FindSeries, at creation).
+  std::array<TImage*, 8> CharPrimary{};   // Char1Primary .. Char8Primary
+  std::array<TImage*, 8> CharSecondary{}; // Char1Secondary .. Char8Secondary
+  std::array<TImage*, 11> SkillsFor{};    // SkillsFor0 .. SkillsFor10
+  std::array<TLabel*, 7> Tabs{};          // Tab1 .. Tab7
+  void FindSeries();
+
+  // --- Operations of the window, by concern.
+  // Splash (splash.cpp): white window, splash picture, empty progress line, no grid.
   void ShowSplash();
+  // Loading (loading.cpp).
+  void HideSplash();
+  void LoadApplication();
+  // Team grid (grid.cpp): the 24 x 24 icon of skill Id at (X, Y) of Canvas.
+  void DrawSkillIcon(std::int32_t Id, TCanvas& Canvas, int X, int Y);
+  // Brings the grid and the sixteen profession pictures in line with Team, by difference.
+  void RedrawTeam();
+  // Skill description (description.cpp): the three labels for skill Id, 0 = welcome texts.
+  void ShowSkillInfo(std::int32_t Id);
+  // Skill chooser (chooser.cpp): previews the selected item's icon, describes it when asked.
+  void DrawSelSkill(bool Describe);
 
 protected:
   const TPublishedTable& Published() const override;
@@ -177,6 +197,10 @@ extern std::uint8_t SlotMode; // 0 select, 1 swap, 2 copy
 extern TImageListComponent* ProfIcons;
 extern std::uint8_t FilterProf;    // the chooser's profession, 0 = common skills
 extern TAttributeList FilterAttrs; // attribute code of chooser tab i in element i (1 to 7)
+
+// The number in a series control's name between Prefix and Suffix ("Char3Primary" with "Char"
+// and "Primary" gives 3); -1 when Sender is not a component of that series.
+int SeriesNumber(const TObject* Sender, std::string_view Prefix, std::string_view Suffix = {});
 
 // The folder of the program file with its trailing "/": every data file is named from it.
 std::string ProgramFolder();

@@ -244,8 +244,10 @@ void TApplication::CallHandler(const std::function<void()>& Handler) {
   try {
     Handler();
   } catch (const Exception& E) {
+    if (FErrorObserver) FErrorObserver(E);
     ShowException(E.Message());
   } catch (const std::exception& E) {
+    if (FErrorObserver) FErrorObserver(E);
     ShowException(E.what());
   }
 }

@@ -17,6 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
+
 #include "platform/lcl/forms.h"
 #include "platform/lcl/menus.h"
 #include "platform/lcl/widgets_p.h"
@@ -64,6 +68,13 @@ void KeyTo(QWidget& Window, std::uint16_t Key) {
 void TypeInto(QWidget& Window, const std::string& Text) {
   QWidget* Target = Window.focusWidget() ? Window.focusWidget() : &Window;
   QTest::keyClicks(Target, ToQString(Text));
+}
+
+std::string DemangledName(const std::type_info& Type) {
+  int Status = 0;
+  std::unique_ptr<char, void (*)(void*)> Name(
+      abi::__cxa_demangle(Type.name(), nullptr, nullptr, &Status), std::free);
+  return Status == 0 && Name ? std::string(Name.get()) : std::string(Type.name());
 }
 
 QString PlainCaption(QString Text) {
@@ -137,6 +148,9 @@ TTestDriver::TTestDriver() : FState(std::make_unique<TState>()) {
   SetProgramFileName(FProgramFolder + "tarvil");
   FState->App = std::make_unique<TApplication>();
   SetModalHook([this](QWidget* Window) { ModalShown(*Window); });
+  FState->App->SetErrorObserver([this](const std::exception& Error) {
+    FErrors.push_back({DemangledName(typeid(Error)), Error.what()});
+  });
 }
 
 TTestDriver::~TTestDriver() {
@@ -276,7 +290,14 @@ void TTestDriver::ModalShown(QWidget& Window) {
   FSeen.push_back(Seen);
 
   QPointer<QWidget> Shown(&Window);
-  if (FScripts.empty()) {
+  if (FScripts.empty() && FMakeScript) {
+    TModalScript Script;
+    FMakeScript(Script, Seen);
+    for (auto& Step : Script.FSteps) {
+      if (!Shown || !Shown->isVisible()) break;
+      Step(*Shown);
+    }
+  } else if (FScripts.empty()) {
     ADD_FAILURE() << "a modal window appeared without a script: \"" << Seen.Caption << "\" "
                   << Seen.Text;
   } else {

@@ -84,6 +84,17 @@ public:
   // Appends a script for the next modal window or message box that appears.
   TModalScript& WhenModal();
   const std::vector<TModalSeen>& ModalsSeen() const { return FSeen; }
+  // For sessions whose modal windows cannot be foreseen: a window that appears while no
+  // script waits gets the script that Make writes for it, and is closed if it stays open.
+  using TScriptMaker = std::function<void(TModalScript& Script, const TModalSeen& Seen)>;
+  void WhenUnscripted(TScriptMaker Make) { FMakeScript = std::move(Make); }
+
+  // Every error that left an event handler for the error box: its class and its message.
+  struct TErrorSeen {
+    std::string Kind;
+    std::string Message;
+  };
+  const std::vector<TErrorSeen>& ErrorsSeen() const { return FErrors; }
 
   // Runs the message loop until Condition holds; false when TimeoutMs passed first.
   bool WaitUntil(const std::function<bool()>& Condition, int TimeoutMs = 5000);
@@ -110,4 +121,6 @@ private:
   std::string FOldProgramFileName;
   std::vector<std::unique_ptr<TModalScript>> FScripts;
   std::vector<TModalSeen> FSeen;
+  TScriptMaker FMakeScript;
+  std::vector<TErrorSeen> FErrors;
 };

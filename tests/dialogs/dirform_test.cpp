@@ -284,26 +284,32 @@ TEST_F(DirFormTest, PickingAPathEntryGoesUpToThatLevel) {
   Create(Deep);
   const TLines Entries = PathList();
   ASSERT_GE(Entries.size(), 6u);
-  const std::string EntryOfA = Entries[Entries.size() - 4];
 
+  // The entry of the current folder changes nothing; "Mein Gerät" deletes every entry below.
   TModalScript& Script = Driver.WhenModal();
-  // The entry of the current folder changes nothing.
-  Script.Do([] { DirForm->FileNameEdit->SetText("kader"); });
   PickPathEntry(Script, Entries.back());
   Script.Do([&] {
     ExpectPathListOf(Deep);
     EXPECT_EQ(Listing(), TLines{});
   });
-  PickPathEntry(Script, EntryOfA);
-  Script.Do([&] {
-    ExpectPathListOf(Tree + "/a");
-    EXPECT_EQ(Listing(), TLines{"\\b"});
-    EXPECT_EQ(Field(), "kader") << "the field is not touched";
-  });
   PickPathEntry(Script, "Mein Gerät");
   Script.Do([] { ExpectPathListOf(""); }).Close();
   ShowModal(false);
   EXPECT_EQ(SharedChosenFile, "");
+
+  // A level in between; the field is not touched.
+  Create(Deep);
+  TModalScript& Again = Driver.WhenModal();
+  TypeName(Again, "kader");
+  PickPathEntry(Again, Entries[Entries.size() - 4]);
+  Again
+      .Do([&] {
+        ExpectPathListOf(Tree + "/a");
+        EXPECT_EQ(Listing(), TLines{"\\b"});
+        EXPECT_EQ(Field(), "kader");
+      })
+      .Close();
+  ShowModal(true);
 }
 
 TEST_F(DirFormTest, TheListingShowsSubFoldersThenTheFilesOfTheExtension) {

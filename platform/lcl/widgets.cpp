@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <iostream>
@@ -339,6 +340,9 @@ void TFormWindow::keyPressEvent(QKeyEvent* Event) {
 TListWidget::TListWidget() {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Like the handheld's list: no sideways scrolling; a wide item is cut at the right edge.
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setTextElideMode(Qt::ElideNone);
   setFocusPolicy(Qt::StrongFocus);
   connect(this, &QListWidget::clicked, this, [this] {
     if (Control) FireUserEvent(Control->OnClick, Control);
@@ -346,6 +350,11 @@ TListWidget::TListWidget() {
   connect(this, &QListWidget::doubleClicked, this, [this] {
     if (Control) FireUserEvent(Control->OnDblClick, Control);
   });
+}
+
+void TListWidget::updateGeometries() {
+  TControlWidget<QListWidget>::updateGeometries();
+  horizontalScrollBar()->setRange(0, 0);
 }
 
 void TListWidget::keyPressEvent(QKeyEvent* Event) {

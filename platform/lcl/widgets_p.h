@@ -137,6 +137,7 @@ public:
   TListWidget();
 
 protected:
+  void updateGeometries() override;
   void keyPressEvent(QKeyEvent* Event) override;
 };
 

@@ -343,6 +343,8 @@ TListWidget::TListWidget() {
   // Like the handheld's list: no sideways scrolling; a wide item is cut at the right edge.
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setTextElideMode(Qt::ElideNone);
+  // One line of one font each: the layout measures one item instead of every one.
+  setUniformItemSizes(true);
   setFocusPolicy(Qt::StrongFocus);
   connect(this, &QListWidget::clicked, this, [this] {
     if (Control) FireUserEvent(Control->OnClick, Control);

@@ -139,6 +139,7 @@ public:
 protected:
   void updateGeometries() override;
   void keyPressEvent(QKeyEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
 };
 
 class TComboWidget : public TControlWidget<QComboBox> {

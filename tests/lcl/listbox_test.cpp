@@ -30,22 +30,13 @@ protected:
   }
 };
 
-class ListBoxTest : public ::testing::Test {
+class ListBoxTest : public SampleFormTest {
 protected:
-  void SetUp() override {
-    RegisterSampleForm(Driver.ProgramFolder());
-    Application->CreateForm(SampleForm);
-    F = SampleForm;
-    F->Log.Clear();
-  }
   QAbstractScrollArea& View() { return *static_cast<QAbstractScrollArea*>(F->List->Widget()); }
   // A skill list item: the name, 60 blanks, the number; far wider than the list.
   static std::string Item(const std::string& Name, int Number) {
     return Name + std::string(60, ' ') + std::to_string(Number);
   }
-
-  TTestDriver Driver;
-  TSampleForm* F = nullptr;
 };
 
 TEST_F(ListBoxTest, AnItemWiderThanTheListIsCutWithoutAHorizontalScrollBar) {

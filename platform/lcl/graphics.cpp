@@ -95,6 +95,18 @@ QImage Greyed(const QImage& Source) {
   return result.convertToFormat(PixelFormat);
 }
 
+// The PNG file's bytes; FileName only names the file in the error.
+QByteArray PngBytes(const QImage& Image, const std::string& FileName) {
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "PNG");
+  // Quality 0 is the PNG writer's deflate level 9.
+  writer.setQuality(0);
+  if (!writer.write(Image)) throw EFCreateError("Unable to create file \"" + FileName + "\"");
+  return data;
+}
+
 } // namespace
 
 TColor ColorToRGB(TColor Color) {
@@ -181,6 +193,15 @@ void TCanvas::Draw(int X, int Y, const TBitmap& Graphic) {
   FOwner.Changed();
 }
 
+TColor TCanvas::Pixels(int X, int Y) const {
+  const QImage& image = FOwner.Image();
+  if (!image.valid(X, Y)) return clNone;
+  QColor colour = image.pixelColor(X, Y);
+  return RGBToColor(static_cast<std::uint8_t>(colour.red()),
+                    static_cast<std::uint8_t>(colour.green()),
+                    static_cast<std::uint8_t>(colour.blue()));
+}
+
 int TCanvas::TextWidth(const std::string& Text) {
   return QFontMetrics(ToQFont(FFont)).horizontalAdvance(QString::fromUtf8(Text));
 }
@@ -253,14 +274,16 @@ void TBitmap::LoadFromBytes(std::string_view Bytes) {
 }
 
 void TBitmap::SaveToPngFile(const std::string& FileName) const {
-  QByteArray data;
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, "PNG");
-  // Quality 0 is the PNG writer's deflate level 9.
-  writer.setQuality(0);
-  if (!writer.write(*FImage)) throw EFCreateError("Unable to create file \"" + FileName + "\"");
+  QByteArray data = PngBytes(*FImage, FileName);
   WriteFileAtomically(FileName, std::string_view(data.constData(), data.size()));
+}
+
+std::string TBitmap::SaveToNewPngFile(const std::string& Folder, std::string_view Prefix,
+                                      std::string_view Suffix) const {
+  std::string pattern = IncludeTrailingPathDelimiter(Folder);
+  pattern.append(Prefix).append("XXXXXX").append(Suffix);
+  QByteArray data = PngBytes(*FImage, pattern);
+  return WriteNewFile(Folder, Prefix, Suffix, std::string_view(data.constData(), data.size()));
 }
 
 QImage& TBitmap::Image() {

@@ -1,0 +1,67 @@
+// The picture viewer pimg: its window and the staged program.
+#include "viewer/viewerwindow.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/lcl/process.h"
+#include "platform/lcl/testdriver.h"
+#include "platform/rtl/sysutils.h"
+
+namespace {
+
+// A picture of the team picture's size with something to find in every corner.
+QImage Sample() {
+  QImage picture(240, 223, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  QPainter painter(&picture);
+  painter.fillRect(0, 0, 24, 24, QColor(200, 30, 40));
+  painter.fillRect(214, 184, 24, 24, QColor(20, 130, 240));
+  painter.fillRect(0, 222, 240, 1, QColor(0xB0, 0xB0, 0xB0));
+  painter.end();
+  return picture;
+}
+
+class ViewerTest : public ::testing::Test {
+protected:
+  // The driver makes the application and a folder of the test's own.
+  TTestDriver Driver;
+  std::string SampleFile() {
+    std::string Path = Driver.ProgramFolder() + "trvlscrnAb12Cd.png";
+    EXPECT_TRUE(Sample().save(QString::fromStdString(Path), "PNG"));
+    return Path;
+  }
+};
+
+TEST_F(ViewerTest, ShowsThePictureAtItsSizeUnderItsFileNameAndEscapeClosesIt) {
+  std::string Path = SampleFile();
+  QImage Picture = ReadViewerPicture(QString::fromStdString(Path));
+  ASSERT_FALSE(Picture.isNull());
+  TViewerWindow Window(Picture, QString::fromStdString(Path));
+  Window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+  EXPECT_EQ(Window.windowTitle().toStdString(), "trvlscrnAb12Cd.png");
+  EXPECT_EQ(Window.size(), QSize(240, 223));
+  QImage Shown = Window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(Shown, Sample());
+  ASSERT_TRUE(Shown.save(QString::fromStdString(TTestDriver::OutputFolder() + "/pimg_window.png")));
+
+  QTest::keyClick(&Window, Qt::Key_Space);
+  EXPECT_TRUE(Window.isVisible()) << "only Escape closes";
+  QTest::keyClick(&Window, Qt::Key_Escape);
+  EXPECT_FALSE(Window.isVisible());
+}
+
+TEST_F(ViewerTest, TheStagedProgramEndsAtOnceOnAFileWithoutPicture) {
+  const std::string Viewer = TARVIL_STAGE_DIR "/pimg";
+  EXPECT_EQ(ExecuteProcess(Viewer, Driver.WriteFile("trvlscrn.png", "not a picture")), 1);
+  EXPECT_EQ(ExecuteProcess(Viewer, Driver.ProgramFolder() + "missing.png"), 1);
+  EXPECT_TRUE(ReadViewerPicture(QString::fromStdString(Driver.ProgramFolder() + "x")).isNull());
+}
+
+} // namespace

@@ -143,8 +143,9 @@ public:
   void LoadFromFile(const std::string& FileName);
   // Loads a picture from bytes (PNG or BMP), as the program's embedded pictures are stored.
   void LoadFromBytes(std::string_view Bytes);
-  // Writes a PNG file whose image data are deflate-compressed at level 9 in the zlib format,
-  // creating or overwriting it; raises EFCreateError when it cannot be written.
+  // Writes a PNG file (8-bit RGB, RGBA when a pixel is not opaque) whose image data are
+  // deflate-compressed at level 9 in the zlib format, creating or overwriting it; raises
+  // EFCreateError when it cannot be written.
   void SaveToPngFile(const std::string& FileName) const;
   // Writes the same PNG into a new file of Folder named Prefix, six random characters and
   // Suffix, never opening an existing file or link (WriteNewFile); returns its path.

@@ -9,9 +9,11 @@
 
 #include <string>
 
+#include "app/picture.h"
 #include "platform/lcl/process.h"
 #include "platform/lcl/testdriver.h"
 #include "platform/rtl/sysutils.h"
+#include "staged_load.h"
 
 namespace {
 
@@ -55,6 +57,27 @@ TEST_F(ViewerTest, ShowsThePictureAtItsSizeUnderItsFileNameAndEscapeClosesIt) {
   EXPECT_TRUE(Window.isVisible()) << "only Escape closes";
   QTest::keyClick(&Window, Qt::Key_Escape);
   EXPECT_FALSE(Window.isVisible());
+}
+
+class ViewerOfTheTeamPictureTest : public StagedWindowTest {};
+
+TEST_F(ViewerOfTheTeamPictureTest, ShowsThePictureOfANewTeamBuildAsItsFileHoldsIt) {
+  TTeamBuild Team;
+  NewTeamBuild(Team);
+  Team[2].Secondary = 7;
+  OpenBuild(Team);
+  TBitmap Picture;
+  DrawTeamPicture(*MainForm, Picture);
+  std::string Path = Picture.SaveToNewPngFile(Driver.ProgramFolder(), "trvlscrn", ".png");
+  TViewerWindow Window(ReadViewerPicture(QString::fromStdString(Path)),
+                       QString::fromStdString(Path));
+  Window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+  EXPECT_EQ(Window.windowTitle().toStdString(), ExtractFileName(Path));
+  QImage Shown = Window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_TRUE(Shown.save(QString::fromStdString(TTestDriver::OutputFolder() + "/pimg_team.png")));
+  EXPECT_EQ(Shown, Picture.Image().convertToFormat(QImage::Format_RGB32));
+  Window.close();
 }
 
 TEST_F(ViewerTest, TheStagedProgramEndsAtOnceOnAFileWithoutPicture) {

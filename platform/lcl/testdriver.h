@@ -42,11 +42,12 @@ private:
 };
 
 // A modal window or message box that appeared: its caption, a message box's text, a
-// window's form.
+// window's form, and where it stood on the screen (the window without its title bar).
 struct TModalSeen {
   std::string Caption;
   std::string Text;
   TCustomForm* Form = nullptr;
+  TRect Bounds;
 };
 
 // One per test: makes the Qt application (once per process), a program folder in a fresh
@@ -80,6 +81,8 @@ public:
   bool TapPopupEntry(const std::string& Text);
   // The title bar's close button of a shown window.
   void CloseWindow(TCustomForm& Form);
+  // Where the window stands on the screen, without its title bar.
+  TRect ScreenBounds(TCustomForm& Form);
 
   // Appends a script for the next modal window or message box that appears.
   TModalScript& WhenModal();

@@ -12,6 +12,7 @@
 
 #include "app/picture.h"
 #include "platform/rtl/sysutils.h"
+#include "pngchunks.h"
 
 namespace fs = std::filesystem;
 
@@ -175,18 +176,6 @@ protected:
   std::vector<std::pair<std::string, std::optional<std::string>>> SavedEnvironment;
   std::string Temp; // the test's "TMP"
 };
-
-// The picture's first IDAT bytes: the zlib header.
-std::string IdatStart(const std::string& Png) {
-  std::size_t At = 8;
-  while (At + 8 <= Png.size()) {
-    auto Byte = [&](std::size_t i) { return std::uint32_t(std::uint8_t(Png[i])); };
-    std::uint32_t Length = Byte(At) << 24 | Byte(At + 1) << 16 | Byte(At + 2) << 8 | Byte(At + 3);
-    if (Png.compare(At + 4, 4, "IDAT") == 0) return Png.substr(At + 8, 2);
-    At += 12 + Length;
-  }
-  return "";
-}
 
 std::size_t Entries(const std::string& Folder) {
   return static_cast<std::size_t>(

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "pngchunks.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -395,19 +397,6 @@ TEST(BmpTest, AMissingFileRaisesOpenErrorNamingIt) {
 }
 
 // --- PNG files
-
-// The first bytes of the data of the first IDAT chunk, or "" when the file has none.
-std::string IdatStart(const std::string& Png) {
-  std::size_t pos = 8;
-  while (pos + 8 <= Png.size()) {
-    auto byte = [&](std::size_t i) { return std::uint32_t(std::uint8_t(Png[i])); };
-    std::uint32_t length =
-        byte(pos) << 24 | byte(pos + 1) << 16 | byte(pos + 2) << 8 | byte(pos + 3);
-    if (Png.compare(pos + 4, 4, "IDAT") == 0) return Png.substr(pos + 8, 2);
-    pos += 12 + length;
-  }
-  return "";
-}
 
 TEST(PngTest, SavedAtDeflateLevelNineAndReadBackExactly) {
   TempDir dir;

@@ -18,10 +18,12 @@
 
 #include <cstdlib>
 #include <cxxabi.h>
+#include <optional>
 #include <typeinfo>
 
 #include "platform/lcl/forms.h"
 #include "platform/lcl/menus.h"
+#include "platform/lcl/stdctrls.h"
 #include "platform/lcl/widgets_p.h"
 #include "platform/rtl/program.h"
 
@@ -74,6 +76,29 @@ std::string DemangledName(const std::type_info& Type) {
   std::unique_ptr<char, void (*)(void*)> Name(
       abi::__cxa_demangle(Type.name(), nullptr, nullptr, &Status), std::free);
   return Status == 0 && Name ? std::string(Name.get()) : std::string(Type.name());
+}
+
+// Where a tap on item Index of List lands, in coordinates of its window; nothing when the
+// item is missing or the list is not shown.
+std::optional<QPoint> ItemPoint(TListBox& List, int Index) {
+  auto& View = static_cast<QListWidget&>(*List.Widget());
+  QListWidgetItem* Item = View.item(Index);
+  if (!Item) {
+    ADD_FAILURE() << "the list " << List.Name() << " has no item " << Index;
+    return std::nullopt;
+  }
+  if (!View.isVisible()) {
+    ADD_FAILURE() << "the list " << List.Name() << " is not shown";
+    return std::nullopt;
+  }
+  View.scrollToItem(Item);
+  // Items are often wider than the list: the middle of the part that shows.
+  QRect Shown = View.visualItemRect(Item).intersected(View.viewport()->rect());
+  if (Shown.isEmpty()) {
+    ADD_FAILURE() << "item " << Index << " of the list " << List.Name() << " does not show";
+    return std::nullopt;
+  }
+  return View.viewport()->mapTo(View.window(), Shown.center());
 }
 
 TRect BoundsOf(const QWidget& Window) {
@@ -194,6 +219,14 @@ void TTestDriver::Tap(TCustomForm& Form, int X, int Y) {
 
 void TTestDriver::DoubleTap(TCustomForm& Form, int X, int Y) {
   DoubleTapAt(WindowOf(Form), QPoint(X, Y));
+}
+
+void TTestDriver::TapItem(TListBox& List, int Index) {
+  if (auto At = ItemPoint(List, Index)) TapAt(*List.Widget()->window(), *At);
+}
+
+void TTestDriver::DoubleTapItem(TListBox& List, int Index) {
+  if (auto At = ItemPoint(List, Index)) DoubleTapAt(*List.Widget()->window(), *At);
 }
 
 void TTestDriver::PressKey(TCustomForm& Form, std::uint16_t Key) {

@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTextLayout>
 #include <QTimer>
@@ -290,9 +291,10 @@ void TSoftKeyBar::Activate(int Key) {
     CallUserHandler([Item] { Item->Click(); });
     return;
   }
+  delete FPopup;
   auto* Popup = new QMenu(this);
+  FPopup = Popup;
   FillMenu(*Popup, *Item);
-  QObject::connect(Popup, &QMenu::aboutToHide, Popup, &QObject::deleteLater);
   // The menu opens upwards from its key, as on the handheld.
   QRect KeyArea = KeyRect(Key);
   QSize Size = Popup->sizeHint();
@@ -344,6 +346,11 @@ void TFormWindow::keyPressEvent(QKeyEvent* Event) {
 TListWidget::TListWidget() {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Like the handheld's list: no sideways scrolling; a wide item is cut at the right edge.
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setTextElideMode(Qt::ElideNone);
+  // One line of one font each: the layout measures one item instead of every one.
+  setUniformItemSizes(true);
   setFocusPolicy(Qt::StrongFocus);
   connect(this, &QListWidget::clicked, this, [this] {
     if (Control) FireUserEvent(Control->OnClick, Control);
@@ -353,10 +360,23 @@ TListWidget::TListWidget() {
   });
 }
 
+void TListWidget::updateGeometries() {
+  TControlWidget<QListWidget>::updateGeometries();
+  horizontalScrollBar()->setRange(0, 0);
+}
+
 void TListWidget::keyPressEvent(QKeyEvent* Event) {
   // A selection moved by the keys is a user's selection, as a tap is.
   int Before = currentRow();
   TControlWidget<QListWidget>::keyPressEvent(Event);
+  if (Control && currentRow() != Before && currentRow() >= 0)
+    FireUserEvent(Control->OnClick, Control);
+}
+
+void TListWidget::mouseMoveEvent(QMouseEvent* Event) {
+  // So is a selection dragged to another item, which ends in no click of its own.
+  int Before = currentRow();
+  TControlWidget<QListWidget>::mouseMoveEvent(Event);
   if (Control && currentRow() != Before && currentRow() >= 0)
     FireUserEvent(Control->OnClick, Control);
 }

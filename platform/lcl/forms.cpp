@@ -136,6 +136,7 @@ void TCustomForm::Close() {
 }
 
 void TCustomForm::Repaint() {
+  AnnounceRepaint(*this);
   ApplyLook();
   FWindow->Client()->repaint();
 }

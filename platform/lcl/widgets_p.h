@@ -43,6 +43,12 @@ void SetModalHook(TModalHook Hook);
 // Hands a modal window that has just been shown to the hook, from inside its loop.
 void AnnounceModal(QWidget* Window);
 
+// Called at every immediate repaint of a control or a whole window (Repaint), before it
+// paints; the test driver records them.
+using TRepaintHook = std::function<void(TControl& Control)>;
+void SetRepaintHook(TRepaintHook Hook);
+void AnnounceRepaint(TControl& Control);
+
 // Height of the soft-key bar under a window's client area.
 constexpr int SoftKeyBarHeight = 26;
 

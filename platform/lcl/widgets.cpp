@@ -298,9 +298,10 @@ void TSoftKeyBar::Activate(int Key) {
     CallUserHandler([Item] { Item->Click(); });
     return;
   }
+  delete FPopup;
   auto* Popup = new QMenu(this);
+  FPopup = Popup;
   FillMenu(*Popup, *Item);
-  QObject::connect(Popup, &QMenu::aboutToHide, Popup, &QObject::deleteLater);
   // The menu opens upwards from its key, as on the handheld.
   QRect KeyArea = KeyRect(Key);
   QSize Size = Popup->sizeHint();

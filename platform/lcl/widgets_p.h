@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
@@ -97,6 +98,9 @@ private:
   TCustomForm& Form() const;
 
   int FPressedKey = -1;
+  // The menu opened last. It is freed when the next one opens (or with the bar), never while
+  // it may still be handling the tap whose command runs a modal window's loop.
+  QPointer<QWidget> FPopup;
 };
 
 // The top-level window of a form: the client area with the soft keys below it.

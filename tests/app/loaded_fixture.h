@@ -2,8 +2,6 @@
 // started on it through its own start timer, and readers of what a load left behind.
 #pragma once
 
-#include <QImage>
-
 #include <string>
 #include <vector>
 
@@ -11,16 +9,17 @@
 #include "dialogs/unit3.h"
 #include "dialogs/unit4.h"
 #include "mainform_fixture.h"
+#include "staged_load.h"
 
-// Copies the staged program folder's data files (relative paths) into the test's folder.
+// Copies further files of the staged program folder (relative paths) into the test's folder.
 inline void CopyStaged(TTestDriver& Driver, const std::vector<std::string>& Files) {
-  for (const std::string& File : Files)
-    Driver.WriteFile(File, ReadFileBytes(std::string(TARVIL_STAGE_DIR) + "/" + File));
+  for (const std::string& File : Files) Driver.WriteFile(File, ReadFileBytes(StagedFile(File)));
 }
 
-inline void WriteStagedFolder(TTestDriver& Driver,
-                              const std::string& Settings = "[General]\nSkillDB=deutsch\n") {
-  CopyStaged(Driver, {"iconcache/iconlib.dib", "iconcache/iconlib.txt", "skilldata/deutsch.csv"});
+// The staged data files and a settings file (none when Settings is empty).
+inline void WriteStagedProgram(TTestDriver& Driver,
+                               const std::string& Settings = "[General]\nSkillDB=deutsch\n") {
+  WriteStagedFolder(Driver);
   if (!Settings.empty()) Driver.WriteFile("trvl-mbl.ini", Settings);
 }
 
@@ -72,9 +71,7 @@ protected:
   void TearDown() override {
     MainFormTest::TearDown();
     DirForm = nullptr;
-    IconLib.reset();
-    ProfIcons = nullptr;
-    SlotMode = 0;
+    ForgetStagedData();
   }
 
   // Creates and shows the window; its start timer then loads or opens the settings panel.
@@ -86,7 +83,7 @@ protected:
   }
   // Starts on the staged folder and waits until the first load has ended.
   TMainForm& StartLoaded(const std::string& Settings = "[General]\nSkillDB=deutsch\n") {
-    WriteStagedFolder(Driver, Settings);
+    WriteStagedProgram(Driver, Settings);
     TMainForm& F = Start();
     EXPECT_TRUE(Driver.WaitUntil([&] { return F.DataLoaded; })) << "the first load did not end";
     return F;

@@ -64,7 +64,7 @@ void ExpectMenu(TMainForm& F, bool Loaded) {
 // --- The start timer
 
 TEST_F(LoadedTest, WithTheDatabasePresentTheFirstLoadRunsEveryStepBehindTheSplash) {
-  WriteStagedFolder(Driver);
+  WriteStagedProgram(Driver);
   TMainForm& F = Create();
   ExpectMenu(F, false);
   Driver.ClearRepaints();
@@ -108,7 +108,7 @@ TEST_F(LoadedTest, WithTheDatabasePresentTheFirstLoadRunsEveryStepBehindTheSplas
 }
 
 TEST_F(LoadedTest, WithTheDatabaseMissingTheSettingsPanelOpensAndTheCloseRequestLoadsInFull) {
-  WriteStagedFolder(Driver, ""); // the first start: no settings file
+  WriteStagedProgram(Driver, ""); // the first start: no settings file
   TMainForm& F = Start();
   ASSERT_TRUE(Driver.WaitUntil([&] { return F.SettingsPanel->Visible(); }));
   EXPECT_FALSE(F.Timer1->Enabled());
@@ -244,7 +244,7 @@ TEST_F(LoadedTest, The480x640FormatDrawsTheLargePicturesAfterTheNextLoad) {
 // --- The 240x400 format
 
 TEST_F(LoadedTest, The240x400FormatPlacesTheSplashLowerAndTheTextsBackAfterIt) {
-  WriteStagedFolder(Driver, "[General]\nSkillDB=deutsch\n[Device]\nHighRes=0\nHigh=1\n");
+  WriteStagedProgram(Driver, "[General]\nSkillDB=deutsch\n[Device]\nHighRes=0\nHigh=1\n");
   TMainForm& F = Create();
   EXPECT_EQ(F.LoadingBackground->Top(), 149);
   Driver.Show(F);
@@ -305,7 +305,7 @@ TEST_F(LoadedTest, AMalformedDatabaseOnALaterLoadLeavesTheSplashAndAGoodLoadBrin
 }
 
 TEST_F(LoadedTest, AfterAFailedFirstLoadTheNextLoadRunsTheFirstLoadStepsAgain) {
-  WriteStagedFolder(Driver);
+  WriteStagedProgram(Driver);
   Driver.WriteFile("skilldata/deutsch.csv", "1;nur zwei Spalten\r\n");
   CopyStaged(Driver, {"skilldata/english.csv"});
   TMainForm& F = Create();
@@ -333,7 +333,7 @@ TEST_F(LoadedTest, AfterAFailedFirstLoadTheNextLoadRunsTheFirstLoadStepsAgain) {
 }
 
 TEST_F(LoadedTest, AnIconLibraryThatCannotBeReadEndsTheLoadAtItsFirstStep) {
-  WriteStagedFolder(Driver);
+  WriteStagedProgram(Driver);
   Driver.WriteFile("iconcache/iconlib.dib", "BM kein Bild");
   Driver.WhenModal().PressButton("OK");
   TMainForm& F = Start();

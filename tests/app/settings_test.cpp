@@ -51,7 +51,7 @@ TEST(MainFormStart, ASkillDBThatLeavesTheSkillDataFolderCountsAsMissing) {
   for (const char* Name : {"../outside", "sub/deutsch", ".."}) {
     SCOPED_TRACE(Name);
     TStartCase Start;
-    WriteStagedFolder(Start.Driver, std::string("[General]\nSkillDB=") + Name + "\n");
+    WriteStagedProgram(Start.Driver, std::string("[General]\nSkillDB=") + Name + "\n");
     Start.Driver.WriteFile("outside.csv", SkillLine(1, "x"));
     Start.Driver.WriteFile("skilldata/sub/deutsch.csv", SkillLine(1, "x"));
     Start.Driver.WriteFile("skilldata/...csv", SkillLine(1, "x"));
@@ -67,7 +67,7 @@ TEST(MainFormStart, ASkillDBThatLeavesTheSkillDataFolderCountsAsMissing) {
 class SettingsPanelTest : public LoadedTest {};
 
 TEST_F(SettingsPanelTest, TheStoredNameIsSelectedWithoutRegardToLetterCase) {
-  WriteStagedFolder(Driver, "[General]\nSkillDB=DEUTSCH\n");
+  WriteStagedProgram(Driver, "[General]\nSkillDB=DEUTSCH\n");
   Driver.WriteFile("skilldata/alt.csv", SkillLine(1, "x"));
   TMainForm& F = Start();
   ASSERT_TRUE(Driver.WaitUntil([&] { return F.SettingsPanel->Visible(); }))

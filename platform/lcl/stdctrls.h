@@ -44,7 +44,8 @@ private:
 
 class TListBoxStrings;
 
-// A list of texts; a sorted list keeps its items in text order, letter case ignored.
+// A list of texts; a sorted list keeps its items in text order, letter case ignored. Like the
+// handheld's list it scrolls only up and down: an item wider than the list is cut at its edge.
 class TListBox : public TWinControl {
 public:
   explicit TListBox(TComponent* AOwner);

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/lcl/forms.h"
 #include "platform/lcl/menus.h"
 #include "platform/lcl/stdctrls.h"
@@ -65,6 +67,29 @@ void KeyTo(QWidget& Window, std::uint16_t Key) {
 void TypeInto(QWidget& Window, const std::string& Text) {
   QWidget* Target = Window.focusWidget() ? Window.focusWidget() : &Window;
   QTest::keyClicks(Target, ToQString(Text));
+}
+
+// Where a tap on item Index of List lands, in coordinates of its window; nothing when the
+// item is missing or the list is not shown.
+std::optional<QPoint> ItemPoint(TListBox& List, int Index) {
+  auto& View = static_cast<QListWidget&>(*List.Widget());
+  QListWidgetItem* Item = View.item(Index);
+  if (!Item) {
+    ADD_FAILURE() << "the list " << List.Name() << " has no item " << Index;
+    return std::nullopt;
+  }
+  if (!View.isVisible()) {
+    ADD_FAILURE() << "the list " << List.Name() << " is not shown";
+    return std::nullopt;
+  }
+  View.scrollToItem(Item);
+  // Items are often wider than the list: the middle of the part that shows.
+  QRect Shown = View.visualItemRect(Item).intersected(View.viewport()->rect());
+  if (Shown.isEmpty()) {
+    ADD_FAILURE() << "item " << Index << " of the list " << List.Name() << " does not show";
+    return std::nullopt;
+  }
+  return View.viewport()->mapTo(View.window(), Shown.center());
 }
 
 QString PlainCaption(QString Text) {
@@ -179,6 +204,14 @@ void TTestDriver::Tap(TCustomForm& Form, int X, int Y) {
 
 void TTestDriver::DoubleTap(TCustomForm& Form, int X, int Y) {
   DoubleTapAt(WindowOf(Form), QPoint(X, Y));
+}
+
+void TTestDriver::TapItem(TListBox& List, int Index) {
+  if (auto At = ItemPoint(List, Index)) TapAt(*List.Widget()->window(), *At);
+}
+
+void TTestDriver::DoubleTapItem(TListBox& List, int Index) {
+  if (auto At = ItemPoint(List, Index)) DoubleTapAt(*List.Widget()->window(), *At);
 }
 
 void TTestDriver::PressKey(TCustomForm& Form, std::uint16_t Key) {

@@ -14,6 +14,7 @@
 class QWidget;
 class TControl;
 class TCustomForm;
+class TListBox;
 class TTestDriver;
 
 // What to do with one modal window or message box once it appears, step by step. A script
@@ -81,6 +82,11 @@ public:
   // whatever control lies on top there.
   void Tap(TCustomForm& Form, int X, int Y);
   void DoubleTap(TCustomForm& Form, int X, int Y);
+  // A tap or double tap on item Index of a shown list box, inside the item's rectangle,
+  // which is first scrolled into view as a user would. A missing item or a list that is not
+  // shown fails the test and taps nothing.
+  void TapItem(TListBox& List, int Index);
+  void DoubleTapItem(TListBox& List, int Index);
   void PressKey(TCustomForm& Form, std::uint16_t Key);
   void Type(TCustomForm& Form, const std::string& Text);
   // Taps the soft key captioned Key and, when Entry is given, the entry of that caption in

@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <iostream>
@@ -353,6 +354,11 @@ void TFormWindow::keyPressEvent(QKeyEvent* Event) {
 TListWidget::TListWidget() {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Like the handheld's list: no sideways scrolling; a wide item is cut at the right edge.
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setTextElideMode(Qt::ElideNone);
+  // One line of one font each: the layout measures one item instead of every one.
+  setUniformItemSizes(true);
   setFocusPolicy(Qt::StrongFocus);
   connect(this, &QListWidget::clicked, this, [this] {
     if (Control) FireUserEvent(Control->OnClick, Control);
@@ -360,6 +366,11 @@ TListWidget::TListWidget() {
   connect(this, &QListWidget::doubleClicked, this, [this] {
     if (Control) FireUserEvent(Control->OnDblClick, Control);
   });
+}
+
+void TListWidget::updateGeometries() {
+  TControlWidget<QListWidget>::updateGeometries();
+  horizontalScrollBar()->setRange(0, 0);
 }
 
 void TListWidget::keyPressEvent(QKeyEvent* Event) {

@@ -147,6 +147,7 @@ public:
   TListWidget();
 
 protected:
+  void updateGeometries() override;
   void keyPressEvent(QKeyEvent* Event) override;
 };
 

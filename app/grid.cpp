@@ -75,27 +75,13 @@ void TMainForm::RedrawTeam() {
 
 void TMainForm::CharPrimaryClick(TObject* Sender) {
   const int c = SeriesNumber(Sender, "Char", "Primary");
-  if (c < 1 || c > 8) return;
-  // The picture on screen decides; a character without a primary profession keeps none.
-  const std::uint8_t Shown = ShownTeam[c - 1].Primary;
-  if (Shown >= 1 && Shown <= 9)
-    ++Team[c - 1].Primary;
-  else if (Shown == 10)
-    Team[c - 1].Primary = 1;
-  else
-    return;
-  RedrawTeam();
+  // A primary profession never reaches none by tapping, and none stays none.
+  if (c >= 1 && c <= 8 && StepProfession(ShownTeam[c - 1].Primary, Team[c - 1].Primary, 1))
+    RedrawTeam();
 }
 
 void TMainForm::CharSecondaryClick(TObject* Sender) {
   const int c = SeriesNumber(Sender, "Char", "Secondary");
-  if (c < 1 || c > 8) return;
-  const std::uint8_t Shown = ShownTeam[c - 1].Secondary;
-  if (Shown <= 9)
-    ++Team[c - 1].Secondary;
-  else if (Shown == 10)
-    Team[c - 1].Secondary = 0;
-  else
-    return;
-  RedrawTeam();
+  if (c >= 1 && c <= 8 && StepProfession(ShownTeam[c - 1].Secondary, Team[c - 1].Secondary, 0))
+    RedrawTeam();
 }

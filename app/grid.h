@@ -33,6 +33,19 @@ constexpr int StepOn(int Position) {
   return Position >= 7 ? 0 : Position + 1;
 }
 
+// A tap's step of a profession: the picture on screen (Shown) decides. Shown from First to 9
+// steps Value one up, 10 brings it back to First; any other value is left. True when Value
+// was stepped.
+constexpr bool StepProfession(std::uint8_t Shown, std::uint8_t& Value, std::uint8_t First) {
+  if (Shown >= First && Shown <= 9)
+    ++Value;
+  else if (Shown == 10)
+    Value = First;
+  else
+    return false;
+  return true;
+}
+
 // Whether the loaded database filled the entry of skill Id: a number of the table whose entry
 // holds its own number.
 bool SkillInUse(std::int32_t Id);

@@ -496,6 +496,11 @@ TKind FormKind() {
     static_cast<TCustomForm&>(C).SetBorderStyle(V.Enum<TFormBorderStyle>(
         {{"bsSizeable", TFormBorderStyle::bsSizeable}, {"bsDialog", TFormBorderStyle::bsDialog}}));
   };
+  Form.Properties[QStringLiteral("Position")] = [](TComponent& C, const TValue& V) {
+    static_cast<TCustomForm&>(C).SetPosition(
+        V.Enum<TPosition>({{"poDesigned", TPosition::poDesigned},
+                           {"poMainFormCenter", TPosition::poMainFormCenter}}));
+  };
   Form.Events[QStringLiteral("OnCreate")] = Slot(&TCustomForm::OnCreate);
   Form.Events[QStringLiteral("OnCloseQuery")] = Slot(&TCustomForm::OnCloseQuery);
   Form.Events[QStringLiteral("OnKeyDown")] = Slot(&TWinControl::OnKeyDown);

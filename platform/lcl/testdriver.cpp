@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
@@ -90,6 +89,11 @@ std::optional<QPoint> ItemPoint(TListBox& List, int Index) {
     return std::nullopt;
   }
   return View.viewport()->mapTo(View.window(), Shown.center());
+}
+
+TRect BoundsOf(const QWidget& Window) {
+  QRect G = Window.geometry();
+  return Rect(G.left(), G.top(), G.left() + G.width(), G.top() + G.height());
 }
 
 QString PlainCaption(QString Text) {
@@ -273,6 +277,10 @@ void TTestDriver::CloseWindow(TCustomForm& Form) {
   WindowOf(Form).close();
 }
 
+TRect TTestDriver::ScreenBounds(TCustomForm& Form) {
+  return BoundsOf(WindowOf(Form));
+}
+
 namespace {
 TColor ColorOf(const QImage& Image, int X, int Y) {
   if (!Image.valid(X, Y)) {
@@ -307,8 +315,9 @@ TModalScript& TTestDriver::WhenModal() {
 void TTestDriver::ModalShown(QWidget& Window) {
   TModalSeen Seen;
   Seen.Caption = ToStdString(Window.windowTitle());
-  if (auto* Box = qobject_cast<QMessageBox*>(&Window)) Seen.Text = ToStdString(Box->text());
+  if (auto* Box = dynamic_cast<TMessageBoxWindow*>(&Window)) Seen.Text = ToStdString(Box->Text());
   if (auto* FormWindow = dynamic_cast<TFormWindow*>(&Window)) Seen.Form = &FormWindow->Form();
+  Seen.Bounds = BoundsOf(Window);
   FSeen.push_back(Seen);
 
   QPointer<QWidget> Shown(&Window);

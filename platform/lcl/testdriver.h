@@ -44,11 +44,12 @@ private:
 };
 
 // A modal window or message box that appeared: its caption, a message box's text, a
-// window's form.
+// window's form, and where it stood on the screen (the window without its title bar).
 struct TModalSeen {
   std::string Caption;
   std::string Text;
   TCustomForm* Form = nullptr;
+  TRect Bounds;
 };
 
 // An immediate repaint (Repaint) of a control or a whole window, as it was asked for: the
@@ -96,6 +97,8 @@ public:
   bool TapPopupEntry(const std::string& Text);
   // The title bar's close button of a shown window.
   void CloseWindow(TCustomForm& Form);
+  // Where the window stands on the screen, without its title bar.
+  TRect ScreenBounds(TCustomForm& Form);
 
   // Appends a script for the next modal window or message box that appears.
   TModalScript& WhenModal();

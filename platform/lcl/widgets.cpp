@@ -1,15 +1,20 @@
 #include "platform/lcl/widgets_p.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyle>
+#include <QTextLayout>
 #include <QTimer>
 
+#include <cmath>
 #include <iostream>
 #include <utility>
 
@@ -406,4 +411,111 @@ TRadioWidget::TRadioWidget() {
     if (auto* Radio = dynamic_cast<TRadioButton*>(Control))
       CallUserHandler([Radio] { Radio->SetChecked(true); });
   });
+}
+
+// --- TMessageBoxWindow
+
+namespace {
+
+// A text that wraps at word boundaries and breaks a word that is longer than a line anywhere,
+// which a QLabel cannot do; its height follows its width.
+class TWrappedText : public QWidget {
+public:
+  TWrappedText(const QString& Text, QWidget* Parent) : QWidget(Parent), FText(Text) {
+    FText.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QSizePolicy Policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    Policy.setHeightForWidth(true);
+    setSizePolicy(Policy);
+  }
+
+  // Unwrapped: the widest line.
+  QSize sizeHint() const override {
+    QFontMetrics Metrics(font());
+    int Width = 0;
+    for (const QString& Line : FText.split(QChar::LineSeparator))
+      Width = std::max(Width, Metrics.horizontalAdvance(Line));
+    return QSize(Width + 1, LaidOut(Width + 1, nullptr));
+  }
+  QSize minimumSizeHint() const override {
+    QFontMetrics Metrics(font());
+    return QSize(Metrics.averageCharWidth(), Metrics.height());
+  }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int Width) const override { return LaidOut(Width, nullptr); }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter Painter(this);
+    Painter.setPen(palette().color(QPalette::WindowText));
+    LaidOut(width(), &Painter);
+  }
+
+private:
+  // Lays the text out at Width, draws it when Painter is set; returns its height.
+  int LaidOut(int Width, QPainter* Painter) const {
+    QTextLayout Layout(FText, font());
+    QTextOption Option;
+    Option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Layout.setTextOption(Option);
+    qreal Y = 0;
+    Layout.beginLayout();
+    for (QTextLine Line = Layout.createLine(); Line.isValid(); Line = Layout.createLine()) {
+      Line.setLineWidth(std::max(Width, 1));
+      Line.setPosition(QPointF(0, Y));
+      Y += Line.height();
+    }
+    Layout.endLayout();
+    if (Painter) Layout.draw(Painter, QPointF(0, 0));
+    return static_cast<int>(std::ceil(Y));
+  }
+
+  QString FText;
+};
+
+} // namespace
+
+TMessageBoxWindow::TMessageBoxWindow(const QString& Text, const QString& Caption, bool YesNo,
+                                     TIcon Icon)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint),
+      FText(Text) {
+  setWindowTitle(Caption);
+  setWindowModality(Qt::ApplicationModal);
+  setFont(ToQFont(TFont()));
+
+  auto* Outer = new QVBoxLayout(this);
+  Outer->setContentsMargins(8, 8, 8, 8);
+  Outer->setSpacing(8);
+  auto* Message = new QHBoxLayout;
+  Message->setSpacing(8);
+  if (Icon != TIcon::None) {
+    const int Size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    auto* Picture = new QLabel(this);
+    Picture->setPixmap(style()
+                           ->standardIcon(Icon == TIcon::Question ? QStyle::SP_MessageBoxQuestion
+                                                                  : QStyle::SP_MessageBoxCritical,
+                                          nullptr, this)
+                           .pixmap(Size, Size));
+    Message->addWidget(Picture, 0, Qt::AlignTop);
+  }
+  Message->addWidget(new TWrappedText(Text, this), 1);
+  Outer->addLayout(Message);
+
+  auto* Buttons = new QHBoxLayout;
+  Buttons->addStretch(1);
+  auto AddButton = [&](const char* ButtonCaption, void (QDialog::*Action)()) {
+    auto* Button = new QPushButton(QString::fromUtf8(ButtonCaption), this);
+    Buttons->addWidget(Button);
+    connect(Button, &QPushButton::clicked, this, Action);
+    return Button;
+  };
+  // Accepted is Yes or OK; Escape and the close button reject.
+  QPushButton* First = AddButton(YesNo ? "Ja" : "OK", &QDialog::accept);
+  if (YesNo) AddButton("Nein", &QDialog::reject);
+  First->setDefault(true);
+  Outer->addLayout(Buttons);
+
+  // As wide as the text wants, up to the screen's width; as high as the text wraps to.
+  const int Width = std::min(MessageBoxMaxWidth, Outer->sizeHint().width());
+  setFixedSize(Width, Outer->totalHeightForWidth(Width));
 }

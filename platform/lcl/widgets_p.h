@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -49,6 +50,22 @@ void AnnounceModal(QWidget* Window);
 using TRepaintHook = std::function<void(TControl& Control)>;
 void SetRepaintHook(TRepaintHook Hook);
 void AnnounceRepaint(TControl& Control);
+
+// A message box that fits the handheld's screen: never wider than MessageBoxMaxWidth, its text
+// wrapped at word boundaries and a word too long for a line broken where it must.
+constexpr int MessageBoxMaxWidth = 240;
+
+class TMessageBoxWindow : public QDialog {
+public:
+  enum class TIcon { None, Question, Critical };
+  // Yes/No with YesNo ("Ja" the default, "Nein" also for Escape and the close button), else OK.
+  TMessageBoxWindow(const QString& Text, const QString& Caption, bool YesNo, TIcon Icon);
+  // The text as shown, with "\n" for each line break.
+  const QString& Text() const { return FText; }
+
+private:
+  QString FText;
+};
 
 // Height of the soft-key bar under a window's client area.
 constexpr int SoftKeyBarHeight = 26;

@@ -129,7 +129,8 @@ keys() { xdotool key --delay 40 "$@"; }
 # A command of the soft key "Datei": the menu opens upwards, the arrow key walks its enabled
 # entries (separators are skipped) and Return chooses one.
 menu_rows_all_enabled=(Neu Öffnen Speichern "Speichern unter" Einstellungen "Screenshot machen" Hilfe Info Beenden)
-menu_open() { find_window tarvil; }
+# The open menu is a window of the program's own without a title of its own.
+menu_open() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | grep -vqx "$window_id"; }
 choose() {
   local entry=$1 downs=0 i
   for i in "${!menu_rows_all_enabled[@]}"; do
@@ -137,7 +138,10 @@ choose() {
   done
   [ "$downs" -gt 0 ] || fail "no menu entry $entry"
   tap "$window_id" 60 281
-  wait_for 5 menu_open || fail "the menu \"Datei\" did not open for $entry"
+  if ! wait_for 5 menu_open; then
+    import -window root "$out/end_to_end_menu_missing.png" 2>/dev/null
+    fail "the menu \"Datei\" did not open for $entry"
+  fi
   local steps=()
   for ((i = 0; i < downs; i++)); do steps+=(Down); done
   keys "${steps[@]}" Return
@@ -204,6 +208,9 @@ cp "$out/end_to_end_cell_tapped.png" "$work/before.png"
 # first item puts that skill into the marked slot and closes the chooser.
 tap "$window_id" 180 281
 wait_for 5 shows chooser_open 200 190 "255,255,255" || fail "the chooser did not open"
+# The common skills' icon shows their tabs; the first tab lists its skills.
+tap "$window_id" 10 10
+sleep 0.3
 tap "$window_id" 8 24
 sleep 0.3
 shot chooser_tab

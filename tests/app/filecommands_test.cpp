@@ -58,6 +58,18 @@ protected:
         .Close();
   }
   void WhenChooserIsClosed() { WhenChooserAnswers(""); }
+  // The user's way: the chooser's name field emptied, Name typed into it, then OK.
+  void WhenNameIsTyped(const std::string& Name, const std::string& Screenshot = "") {
+    TModalScript& Script = Driver.WhenModal();
+    Script.Do([this] {
+      Shown.push_back(DirForm);
+      Modes.push_back(DirForm->OpenMode);
+      DirForm->FileNameEdit->SetText("");
+    });
+    Script.Tap(60, 158).Type(Name);
+    if (!Screenshot.empty()) Script.Screenshot(Screenshot);
+    Script.PressButton("OK");
+  }
 
   bool Choose(const std::string& Entry) { return Driver.ChooseMenuItem(*Form, "Datei", Entry); }
 
@@ -114,7 +126,7 @@ TEST_F(FileCommandsTest, OpenReadsTheChosenFileIntoTheGrid) {
   TMainForm& F = *Form;
   const std::string Path = WriteTeam("kader.gtb", SampleTeam());
   TDirForm* FirstChooser = DirForm;
-  WhenChooserAnswers(Path);
+  WhenNameIsTyped("kader.gtb", "filecommands_open_chooser");
   Driver.ClearRepaints();
   ASSERT_TRUE(Choose("Öffnen"));
   ASSERT_EQ(Shown.size(), 1u);
@@ -219,7 +231,7 @@ TEST_F(FileCommandsTest, SaveAsAppendsTheExtensionUnlessTheNameEndsInItWithItsCa
   for (const TCase& Case : std::vector<TCase>{
            {"kader", "kader.gtb"}, {"zwei.gtb", "zwei.gtb"}, {"drei.GTB", "drei.GTB.gtb"}}) {
     SCOPED_TRACE(Case.Typed);
-    WhenChooserAnswers(Builds + Case.Typed);
+    WhenNameIsTyped(Case.Typed);
     ASSERT_TRUE(Choose("Speichern unter"));
     EXPECT_FALSE(Modes.back());
     EXPECT_EQ(Shown.back(), DirForm);

@@ -92,7 +92,12 @@ protected:
   void Reload(TMainForm& F, const std::string& Entry = "") {
     ASSERT_TRUE(Driver.ChooseMenuItem(F, "Datei", "Einstellungen"));
     ASSERT_TRUE(F.SettingsPanel->Visible());
-    if (!Entry.empty()) F.DBListBox->SetItemIndex(F.DBListBox->Items().IndexOf(Entry));
+    if (!Entry.empty()) {
+      const int Index = F.DBListBox->Items().IndexOf(Entry);
+      ASSERT_GE(Index, 0) << Entry << " is not listed";
+      Driver.TapItem(*F.DBListBox, Index);
+      ASSERT_EQ(F.DBListBox->ItemIndex(), Index);
+    }
     Driver.ClearRepaints();
     Driver.CloseWindow(F);
   }

@@ -303,6 +303,27 @@ TEST_F(FileCommandsTest, AFileThatCannotBeWrittenIsToldAndNothingIsLeftHalfWritt
   EXPECT_FALSE(Application->Terminated());
 }
 
+TEST_F(FileCommandsTest, PathsLongerThan255BytesAreSavedAndOpenedWhole) {
+  TMainForm& F = *Form;
+  std::string Folder = Builds;
+  for (int Level = 0; Level < 3; ++Level) Folder += std::string(100, char('a' + Level)) + "/";
+  Driver.MakeFolder(Folder.substr(Driver.ProgramFolder().size()));
+  const std::string Path = Folder + "kader.gtb";
+  ASSERT_GT(Path.size(), 255u);
+  const TTeamBuild Saved = SampleTeam();
+  F.Team = Saved;
+  WhenChooserAnswers(Folder + "kader");
+  ASSERT_TRUE(Choose("Speichern unter"));
+  EXPECT_EQ(F.BuildFileName, Path);
+  ASSERT_TRUE(FileExists(Path));
+  ASSERT_TRUE(Choose("Neu"));
+  WhenChooserAnswers(Path);
+  ASSERT_TRUE(Choose("Öffnen"));
+  EXPECT_EQ(F.Team, Saved);
+  EXPECT_EQ(F.BuildFileName, Path);
+  EXPECT_EQ(Driver.ModalsSeen().size(), 2u) << "the two choosers, no error";
+}
+
 // --- The close request
 
 TEST_F(FileCommandsTest, TheCloseQuestionsYesStoresTheDatabaseNameEvenUnchanged) {

@@ -269,6 +269,18 @@ TEST_F(LoadedTest, The240x400FormatPlacesTheSplashLowerAndTheTextsBackAfterIt) {
   Driver.Screenshot(F, "load_240x400_failed_splash");
 }
 
+// Paths are used whole: a database whose path is longer than 255 bytes is read by its name.
+TEST_F(LoadedTest, ADatabaseWhosePathIsLongerThan255BytesIsReadWhole) {
+  const std::string Name(240, 'd');
+  WriteStagedProgram(Driver, "[General]\nSkillDB=" + Name + "\n");
+  Driver.WriteFile("skilldata/" + Name + ".csv", SkillLine(1, "Lang") + SkillLine(2, "Zwei"));
+  ASSERT_GT(DatabaseFileName(Name).size(), 255u);
+  TMainForm& F = Start();
+  ASSERT_TRUE(Driver.WaitUntil([&] { return F.DataLoaded; }));
+  EXPECT_EQ(SkillData[1].Name, "Lang");
+  EXPECT_TRUE(Driver.ModalsSeen().empty());
+}
+
 // --- Failed loads
 
 TEST_F(LoadedTest, AMalformedDatabaseOnALaterLoadLeavesTheSplashAndAGoodLoadBringsTheTeamBack) {

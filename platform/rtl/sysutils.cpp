@@ -10,7 +10,9 @@
 
 namespace {
 
-std::string OpenErrorText(const std::string& Path) { return "Unable to open file \"" + Path + "\""; }
+std::string OpenErrorText(const std::string& Path) {
+  return "Unable to open file \"" + Path + "\"";
+}
 std::string CreateErrorText(const std::string& Path) {
   return "Unable to create file \"" + Path + "\"";
 }
@@ -39,9 +41,13 @@ bool DirectoryExists(const std::string& Path) {
   return ::stat(Path.empty() ? "/" : Path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool CreateDir(const std::string& Path) { return ::mkdir(Path.c_str(), 0777) == 0; }
+bool CreateDir(const std::string& Path) {
+  return ::mkdir(Path.c_str(), 0777) == 0;
+}
 
-bool DeleteFile(const std::string& Path) { return ::unlink(Path.c_str()) == 0; }
+bool DeleteFile(const std::string& Path) {
+  return ::unlink(Path.c_str()) == 0;
+}
 
 std::string ExtractFilePath(const std::string& Path) {
   auto pos = Path.rfind('/');
@@ -110,6 +116,23 @@ void WriteFileAtomically(const std::string& Path, std::string_view Bytes) {
     ::unlink(temp.c_str());
     throw EFCreateError(CreateErrorText(Path));
   }
+}
+
+std::string WriteNewFile(const std::string& Folder, std::string_view Prefix,
+                         std::string_view Suffix, std::string_view Bytes) {
+  std::string pattern = IncludeTrailingPathDelimiter(Folder);
+  pattern.append(Prefix).append("XXXXXX").append(Suffix);
+  std::string path = pattern;
+  // mkostemps opens with O_CREAT | O_EXCL and mode 0600, trying names until one is free.
+  int fd = ::mkostemps(path.data(), static_cast<int>(Suffix.size()), O_CLOEXEC);
+  if (fd < 0) throw EFCreateError(CreateErrorText(pattern));
+  bool ok = WriteAll(fd, Bytes);
+  ok = (::close(fd) == 0) && ok;
+  if (!ok) {
+    ::unlink(path.c_str());
+    throw EFCreateError(CreateErrorText(path));
+  }
+  return path;
 }
 
 std::string GetEnvironmentVariable(const std::string& Name) {

@@ -42,7 +42,8 @@ class EResNotFound : public Exception {
 // A call of the operating system that failed, with the system's error code.
 class EOSError : public Exception {
 public:
-  EOSError(std::string Message, int ErrorCode) : Exception(std::move(Message)), ErrorCode(ErrorCode) {}
+  EOSError(std::string Message, int ErrorCode)
+      : Exception(std::move(Message)), ErrorCode(ErrorCode) {}
   int ErrorCode;
 };
 
@@ -68,6 +69,12 @@ std::string ReadFileBytes(const std::string& Path);
 // flushes it to disk and renames it over Path. When anything fails the previous file is
 // untouched, the temporary file is removed and EFCreateError names Path.
 void WriteFileAtomically(const std::string& Path, std::string_view Bytes);
+// Writes Bytes into a new file of Folder named Prefix, six random characters and Suffix,
+// created exclusively (an existing file or link is never opened) and readable only by its
+// owner; returns its path. When anything fails no file is left and EFCreateError names the
+// path (with "XXXXXX" for the random characters when no name could be taken).
+std::string WriteNewFile(const std::string& Folder, std::string_view Prefix,
+                         std::string_view Suffix, std::string_view Bytes);
 
 // The value of an environment variable, empty when it is not set.
 std::string GetEnvironmentVariable(const std::string& Name);

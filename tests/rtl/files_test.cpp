@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -95,6 +97,39 @@ TEST_F(FilesTest, FailedAtomicWriteLeavesThePreviousFileAndNoTemporary) {
   fs::permissions(Dir, fs::perms::owner_all);
   EXPECT_EQ(ReadFileBytes(Path("keep.gtb")), "previous");
   EXPECT_EQ(EntryCount(), 2);
+}
+
+TEST_F(FilesTest, NewFilesGetNamesOfTheirOwnReadableOnlyByTheOwner) {
+  mode_t mask = ::umask(0); // the owner-only mode must not come from the mask
+  std::set<std::string> names;
+  for (int i = 0; i < 40; ++i) {
+    std::string path =
+        WriteNewFile(Dir.string(), "trvlscrn", ".png", "picture " + std::to_string(i));
+    ASSERT_EQ(ExtractFilePath(path), Dir.string() + "/");
+    std::string name = ExtractFileName(path);
+    EXPECT_EQ(name.size(), 8u + 6u + 4u) << name;
+    EXPECT_TRUE(name.starts_with("trvlscrn") && name.ends_with(".png")) << name;
+    EXPECT_EQ(ReadFileBytes(path), "picture " + std::to_string(i));
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    names.insert(name);
+  }
+  ::umask(mask);
+  EXPECT_EQ(names.size(), 40u);
+  EXPECT_EQ(EntryCount(), 40u);
+}
+
+TEST_F(FilesTest, ANewFileThatCannotBeCreatedNamesItsPatternAndLeavesNothing) {
+  std::ofstream(Path("plain")) << "x";
+  for (const std::string& folder : {Path("missing"), Path("plain")}) {
+    try {
+      WriteNewFile(folder, "trvlscrn", ".png", "x");
+      ADD_FAILURE() << folder;
+    } catch (const EFCreateError& e) {
+      EXPECT_EQ(e.Message(), "Unable to create file \"" + folder + "/trvlscrnXXXXXX.png\"");
+    }
+  }
+  EXPECT_EQ(EntryCount(), 1u);
+  EXPECT_EQ(ReadFileBytes(Path("plain")), "x");
 }
 
 TEST(EnvironmentTest, ReadsSetAndUnsetVariables) {

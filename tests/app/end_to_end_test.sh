@@ -125,6 +125,13 @@ shows() { shot "$1" && [ "$(pixel "$out/end_to_end_$1.png" "$2" "$3")" = "$4" ];
 tap() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 double_tap() { xdotool mousemove --window "$1" "$2" "$3" click --repeat 2 --delay 80 1; }
 keys() { xdotool key --delay 40 "$@"; }
+# A key to a message box: the pointer rests on it, so that the keys reach it even where the
+# X server gives the focus to the window under the pointer.
+answer() {
+  xdotool mousemove --window "$1" 20 10
+  sleep 0.2
+  keys "$2"
+}
 
 # A command of the soft key "Datei": the menu opens upwards, the arrow key walks its enabled
 # entries (separators are skipped) and Return chooses one.
@@ -263,7 +270,7 @@ question_id=""
 find_question() { find_other_window "Tarvil mobile" && question_id=$found_id; }
 wait_for 5 find_question || fail "no close question"
 shot_of "$question_id" close_question
-keys Return
+answer "$question_id" Return
 wait_for_exit
 [ "$status" = "0" ] || fail "exit status $status after \"Ja\""
 grep -qx "SkillDB=deutsch" "$work/program/trvl-mbl.ini" ||
@@ -278,13 +285,13 @@ wait_for 15 find_main_window || fail "no window \"Tarvil mobile\" with a databas
 wait_for 20 shows chosen_database_team_build 31 10 "$red" || fail "no team build with a database chosen"
 "$close_request" "$window_id" || fail "cannot send the close request"
 wait_for 5 find_question || fail "no close question for the title bar's close request"
-keys Escape
+answer "$question_id" Escape
 wait_for 5 find_question && fail "the close question stayed open after \"Nein\""
 sleep 0.3
 program_running || fail "\"Nein\" ended the program"
 "$close_request" "$window_id" || fail "cannot send the close request"
 wait_for 5 find_question || fail "no close question the second time"
-keys Return
+answer "$question_id" Return
 wait_for_exit
 [ "$status" = "0" ] || fail "exit status $status after the close question"
 echo "database chosen: team build at once, \"Nein\" kept the program, \"Ja\" ended it"

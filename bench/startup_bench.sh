@@ -11,7 +11,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)
 runs=${RUNS:-20}
 [ "$runs" -ge 20 ] || { echo "RUNS must be at least 20" >&2; exit 2; }
-wait_painted=$build/bench/x11-wait-painted
+wait_painted=$build/tests/app/x11-wait-painted
 minimal=$build/bench/minimal-window
 for f in "$build/stage/tarvil-mobile" "$wait_painted" "$minimal"; do
   [ -x "$f" ] || { echo "missing $f: build the targets tarvil-mobile, x11-wait-painted and minimal-window" >&2; exit 1; }

@@ -9,18 +9,20 @@
 #      cell, saves the team build under a name, starts a new one, opens the saved file and
 #      sees the saved team on the grid again; "Beenden", "Ja" ends the program with status 0
 #      and the settings file holds the chosen database;
-#   3. a chosen database that exists: straight to the team build; "Nein" keeps the program;
+#   3. a chosen database that exists: the window is first painted with the splash, then the
+#      team build follows without the settings panel; "Nein" keeps the program;
 #   4. a missing icon library: the fatal message appears instead of the window, and closing it
 #      ends the program with a non-zero status.
 # Screenshots of every step go to the output folder. Every wait is bounded; whatever was
 # started is ended.
 #
-# usage: end_to_end_test.sh <stage folder> <x11-close-request> <output folder>
+# usage: end_to_end_test.sh <stage folder> <x11-close-request> <output folder> <x11-wait-painted>
 set -uo pipefail
 
 stage=$1
 close_request=$2
 out=$3
+wait_painted=$4
 
 for tool in Xvfb xdotool import convert compare; do
   if ! command -v "$tool" >/dev/null; then
@@ -278,6 +280,13 @@ grep -qx "SkillDB=deutsch" "$work/program/trvl-mbl.ini" ||
 echo "exit: \"Ja\" ended the program with status 0, SkillDB=deutsch stored"
 
 # --- 3. The chosen database exists: the splash, then the team build at once; "Nein" stays.
+make_folder
+printf '[General]\nSkillDB=deutsch\n' >"$work/program/trvl-mbl.ini"
+# The splash is on screen before the load ends: its white stands where the description goes.
+# (The helper ends this start once it has seen it.)
+splash=$("$wait_painted" "Tarvil mobile" 10 260 255,255,255 10000 "$work/program/tarvil-mobile" 2>/dev/null) ||
+  fail "the window was never painted with the splash"
+echo "database chosen: the splash was painted $(echo "$splash" | cut -d' ' -f1) ms after the start"
 make_folder
 printf '[General]\nSkillDB=deutsch\n' >"$work/program/trvl-mbl.ini"
 start_program

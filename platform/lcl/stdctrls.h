@@ -64,7 +64,8 @@ public:
   TBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TBorderStyle Value);
 
-  // OnClick: the user selected an item (tap or arrow key); OnDblClick: a double tap on one.
+  // OnClick: the user selected an item (tap, arrow key, or a drag from one item to another);
+  // OnDblClick: a double tap on one.
 
 protected:
   void ApplyLook() override;

@@ -386,6 +386,14 @@ void TListWidget::keyPressEvent(QKeyEvent* Event) {
     FireUserEvent(Control->OnClick, Control);
 }
 
+void TListWidget::mouseMoveEvent(QMouseEvent* Event) {
+  // So is a selection dragged to another item, which ends in no click of its own.
+  int Before = currentRow();
+  TControlWidget<QListWidget>::mouseMoveEvent(Event);
+  if (Control && currentRow() != Before && currentRow() >= 0)
+    FireUserEvent(Control->OnClick, Control);
+}
+
 TComboWidget::TComboWidget() {
   setEditable(false);
   setFocusPolicy(Qt::StrongFocus);

@@ -166,6 +166,7 @@ public:
 protected:
   void updateGeometries() override;
   void keyPressEvent(QKeyEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
 };
 
 class TComboWidget : public TControlWidget<QComboBox> {

@@ -169,9 +169,11 @@ TEST_F(ChooserTest, ClosingWithTheSoftKeyChangesNeitherTheSlotNorTheGrid) {
   EXPECT_EQ(F->TitleLabel->Caption(), "Zäher Geist");
   EXPECT_TRUE(CellMarked(MarkedSlot, MarkedChar)) << "the grid is not drawn again";
 
-  // Everything in the panel is as it was left, and the selected skill is described again.
+  // Enter on the grid opens it as the soft key does: the panel as it was left, and the
+  // selected skill described again.
   F->ShowSkillInfo(MarkedSkill);
-  ToggleChooser();
+  Driver.PressKey(*F, VK_RETURN);
+  EXPECT_TRUE(F->SkillListBox->Visible());
   EXPECT_EQ(F->SkillListingBox->ItemIndex(), 1);
   EXPECT_EQ(ListNames(), (TTexts{"Nachtwache", "Zäher Geist"}));
   ExpectShown(5, "Zäher Geist");
@@ -191,14 +193,22 @@ TEST_F(ChooserTest, ADoubleTapPutsTheSkillIntoTheMarkedSlotAndRedrawsThatCellOnl
   EXPECT_EQ(F->TitleLabel->Caption(), "Wut");
   EXPECT_EQ(CellDifference(*F, MarkedSlot, MarkedChar, 10), "");
   EXPECT_TRUE(CellMarked(0, 0));
+  EXPECT_FALSE(F->SkillListingBox->Focused());
   // The window shows the new icon in the marked cell.
   TBitmap Painted = PaintedWindow(Driver, *F, "chooser_inserted");
   const TPoint Cell = CellOrigin(MarkedSlot, MarkedChar);
   EXPECT_EQ(FirstDifference(Painted, {32 + Cell.X, 2 + Cell.Y}, *IconLib,
                             {IconSize * SkillIconIndex(10), 0}),
             "");
-  // Keys reach the window again, not the hidden list.
-  EXPECT_FALSE(F->SkillListingBox->Focused());
+
+  // The panel opens again as it was left: icon, tabs, list and selection.
+  ToggleChooser();
+  EXPECT_EQ(F->SelProf->Left(), 19);
+  EXPECT_EQ(VisibleCaptions().size(), 7u);
+  ExpectTabOut(7);
+  EXPECT_EQ(ListNames(), (TTexts{"Ansturm", "Axthieb", "Kampfschrei", "Wut"}));
+  EXPECT_EQ(F->SkillListingBox->ItemIndex(), 3);
+  ExpectShown(10, "Wut");
 }
 
 TEST_F(ChooserTest, EnterInTheListDescribesAndPreviewsAndInsertsNothing) {

@@ -2,7 +2,10 @@
 // list, one repaint for a refill inside one update, and taps on an item by its index.
 #include <QAbstractScrollArea>
 #include <QEvent>
+#include <QListWidget>
 #include <QScrollBar>
+#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -27,22 +30,13 @@ protected:
   }
 };
 
-class ListBoxTest : public ::testing::Test {
+class ListBoxTest : public SampleFormTest {
 protected:
-  void SetUp() override {
-    RegisterSampleForm(Driver.ProgramFolder());
-    Application->CreateForm(SampleForm);
-    F = SampleForm;
-    F->Log.Clear();
-  }
   QAbstractScrollArea& View() { return *static_cast<QAbstractScrollArea*>(F->List->Widget()); }
   // A skill list item: the name, 60 blanks, the number; far wider than the list.
   static std::string Item(const std::string& Name, int Number) {
     return Name + std::string(60, ' ') + std::to_string(Number);
   }
-
-  TTestDriver Driver;
-  TSampleForm* F = nullptr;
 };
 
 TEST_F(ListBoxTest, AnItemWiderThanTheListIsCutWithoutAHorizontalScrollBar) {
@@ -123,4 +117,23 @@ TEST_F(ListBoxTest, TheDriverTapsAndDoubleTapsAnItemByItsIndex) {
   EXPECT_NONFATAL_FAILURE(Driver.TapItem(*F->List, 40), "no item 40");
   EXPECT_EQ(F->Log.Lines, TLines{});
 }
+TEST_F(ListBoxTest, ASelectionDraggedToAnotherItemIsTheUsersSelection) {
+  for (int i = 0; i < 20; ++i) F->List->Items().Add(Item("Eintrag " + std::to_string(10 + i), i));
+  Driver.Show(*F);
+  auto& List = static_cast<QListWidget&>(*F->List->Widget());
+  QWindow* Window = List.window()->windowHandle();
+  auto At = [&](int Row) {
+    QRect Shown = List.visualItemRect(List.item(Row)).intersected(List.viewport()->rect());
+    return List.viewport()->mapTo(List.window(), Shown.center());
+  };
+  // Rows 2 to 4 show in the list's first rows, once it is laid out.
+  ASSERT_TRUE(Driver.WaitUntil([&] { return At(4).y() > At(2).y(); }));
+  QTest::mousePress(Window, Qt::LeftButton, {}, At(2));
+  QTest::mouseMove(Window, At(3));
+  QTest::mouseMove(Window, At(4));
+  QTest::mouseRelease(Window, Qt::LeftButton, {}, At(4));
+  EXPECT_EQ(F->List->ItemIndex(), 4);
+  EXPECT_EQ(F->Log.Lines, (TLines{"List.OnClick 3", "List.OnClick 4"}));
+}
+
 } // namespace

@@ -148,6 +148,7 @@ TGraphicControl::~TGraphicControl() {
 }
 
 void TGraphicControl::Repaint() {
+  AnnounceRepaint(*this);
   if (Parent()) Parent()->ClientWidget()->repaint(FLeft, FTop, FWidth, FHeight);
 }
 
@@ -195,6 +196,7 @@ void TWinControl::SetEnabled(bool Value) {
 }
 
 void TWinControl::Repaint() {
+  AnnounceRepaint(*this);
   ApplyLook();
   FWidget->repaint();
 }

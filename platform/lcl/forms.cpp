@@ -152,6 +152,7 @@ void TCustomForm::Close() {
 }
 
 void TCustomForm::Repaint() {
+  AnnounceRepaint(*this);
   ApplyLook();
   FWindow->Client()->repaint();
 }

@@ -180,10 +180,12 @@ TTestDriver::TTestDriver() : FState(std::make_unique<TState>()) {
   FState->App->SetErrorObserver([this](const std::exception& Error) {
     FErrors.push_back({DemangledName(typeid(Error)), Error.what()});
   });
+  SetRepaintHook([this](TControl& Control) { RepaintAsked(Control); });
 }
 
 TTestDriver::~TTestDriver() {
   SetModalHook(nullptr);
+  SetRepaintHook(nullptr);
   FState->App.reset();
   QApplication::processEvents();
   SetProgramFileName(FOldProgramFileName);
@@ -358,6 +360,22 @@ void TTestDriver::ModalShown(QWidget& Window) {
   // Whatever the script left open is closed, so that the test goes on.
   if (Shown && Shown->isVisible()) Shown->close();
   if (Shown && Shown->isVisible() && Application) Application->Terminate();
+}
+
+void TTestDriver::RepaintAsked(TControl& Control) {
+  TRepaintSeen Seen{Control.Name(), "", Control.Width()};
+  if (auto* Label = dynamic_cast<TLabel*>(&Control))
+    Seen.Caption = Label->Caption();
+  else if (auto* Form = dynamic_cast<TCustomForm*>(&Control))
+    Seen.Caption = Form->Caption();
+  FRepaints.push_back(std::move(Seen));
+}
+
+std::vector<TRepaintSeen> TTestDriver::RepaintsOf(const std::string& Name) const {
+  std::vector<TRepaintSeen> Found;
+  for (const TRepaintSeen& Seen : FRepaints)
+    if (Seen.Name == Name) Found.push_back(Seen);
+  return Found;
 }
 
 bool TTestDriver::WaitUntil(const std::function<bool()>& Condition, int TimeoutMs) {

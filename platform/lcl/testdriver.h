@@ -12,6 +12,7 @@
 #include "platform/lcl/graphics.h"
 
 class QWidget;
+class TControl;
 class TCustomForm;
 class TListBox;
 class TTestDriver;
@@ -49,6 +50,15 @@ struct TModalSeen {
   std::string Text;
   TCustomForm* Form = nullptr;
   TRect Bounds;
+};
+
+// An immediate repaint (Repaint) of a control or a whole window, as it was asked for: the
+// control's name, its caption at that moment (a label's or a window's, else empty) and its
+// width.
+struct TRepaintSeen {
+  std::string Name;
+  std::string Caption;
+  int Width = 0;
 };
 
 // One per test: makes the Qt application (once per process), a program folder in a fresh
@@ -105,6 +115,12 @@ public:
   };
   const std::vector<TErrorSeen>& ErrorsSeen() const { return FErrors; }
 
+  // Every immediate repaint since the driver was made or the record was last cleared.
+  const std::vector<TRepaintSeen>& RepaintsSeen() const { return FRepaints; }
+  // The repaints of the control of that name only.
+  std::vector<TRepaintSeen> RepaintsOf(const std::string& Name) const;
+  void ClearRepaints() { FRepaints.clear(); }
+
   // Runs the message loop until Condition holds; false when TimeoutMs passed first.
   bool WaitUntil(const std::function<bool()>& Condition, int TimeoutMs = 5000);
   void ProcessEvents();
@@ -122,6 +138,7 @@ public:
 private:
   friend class TModalScript;
   void ModalShown(QWidget& Window);
+  void RepaintAsked(TControl& Control);
   static std::string SaveScreenshot(QWidget& Window, const std::string& Name);
 
   struct TState;
@@ -132,4 +149,5 @@ private:
   std::vector<TModalSeen> FSeen;
   TScriptMaker FMakeScript;
   std::vector<TErrorSeen> FErrors;
+  std::vector<TRepaintSeen> FRepaints;
 };

@@ -42,6 +42,11 @@ TModalHook& StoredModalHook() {
   return Hook;
 }
 
+TRepaintHook& StoredRepaintHook() {
+  static TRepaintHook Hook;
+  return Hook;
+}
+
 TMouseButton ButtonOf(Qt::MouseButton Button) {
   switch (Button) {
   case Qt::RightButton:
@@ -146,6 +151,14 @@ void AnnounceModal(QWidget* Window) {
     TModalHook Hook = StoredModalHook();
     if (Shown && Hook) Hook(Shown);
   });
+}
+
+void SetRepaintHook(TRepaintHook Hook) {
+  StoredRepaintHook() = std::move(Hook);
+}
+
+void AnnounceRepaint(TControl& Control) {
+  if (StoredRepaintHook()) StoredRepaintHook()(Control);
 }
 
 // --- TContainerWidget

@@ -394,6 +394,18 @@ void TListWidget::mouseMoveEvent(QMouseEvent* Event) {
     FireUserEvent(Control->OnClick, Control);
 }
 
+QItemSelectionModel::SelectionFlags TListWidget::selectionCommand(const QModelIndex& Index,
+                                                                  const QEvent* Event) const {
+  // As on the handheld, the user moves the selection but never takes it away: a tap below
+  // the last item, or one with Ctrl held, leaves it as it is.
+  if (!Index.isValid()) return QItemSelectionModel::NoUpdate;
+  QItemSelectionModel::SelectionFlags Flags =
+      TControlWidget<QListWidget>::selectionCommand(Index, Event);
+  if (Flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
+    return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+  return Flags;
+}
+
 TComboWidget::TComboWidget() {
   setEditable(false);
   setFocusPolicy(Qt::StrongFocus);

@@ -167,6 +167,8 @@ protected:
   void updateGeometries() override;
   void keyPressEvent(QKeyEvent* Event) override;
   void mouseMoveEvent(QMouseEvent* Event) override;
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& Index,
+                                                       const QEvent* Event) const override;
 };
 
 class TComboWidget : public TControlWidget<QComboBox> {

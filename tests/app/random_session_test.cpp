@@ -95,7 +95,11 @@ public:
     // The last event: the close question answered "Ja" ends the program.
     FFinal = true;
     CloseUntilEnded();
-    EXPECT_TRUE(Application->Terminated()) << "seed " << FSeed << ": \"Ja\" did not end it";
+    EXPECT_TRUE(Application->Terminated())
+        << "seed " << FSeed << ": \"Ja\" did not end it; chooser "
+        << MainForm->SkillListBox->Visible() << ", settings " << MainForm->SettingsPanel->Visible()
+        << ", splash " << MainForm->LoadingBackground->Visible() << ", last modal \""
+        << FDriver.ModalsSeen().back().Caption << "\" " << FDriver.ModalsSeen().back().Text;
     CheckBuildFiles();
 
     std::map<std::string, int> ByKind;
@@ -145,7 +149,7 @@ private:
     return Names[Uniform(0, static_cast<int>(Names.size()) - 1)];
   }
 
-  int ClientHeight() const { return MainForm->TallScreen ? 348 : 268; }
+  int ClientHeight() const { return MainForm->ClientHeight(); }
 
   // --- One event of the main window.
   void OneEvent() {
@@ -218,9 +222,11 @@ private:
       return;
     }
     // Help and about: a few taps and keys, then the title bar.
+    const int Width = Seen.Bounds.Right - Seen.Bounds.Left;
+    const int Height = Seen.Bounds.Bottom - Seen.Bounds.Top;
     for (int Steps = Uniform(0, 3); Steps > 0; --Steps) {
-      if (Chance(0.5))
-        Script.Tap(Uniform(0, 237), Uniform(0, 150));
+      if (Chance(0.5) && Width > 0 && Height > 0)
+        Script.Tap(Uniform(0, Width - 1), Uniform(0, Height - 1));
       else
         Script.PressKey(Chance(0.5) ? VK_DOWN : VK_ESCAPE);
     }
@@ -269,9 +275,13 @@ private:
 
   void CloseUntilEnded() {
     // A panel that is open takes the close request as its accept gesture first.
-    for (int Tries = 0; Tries < 4 && !Application->Terminated(); ++Tries) {
+    // A chooser whose list is empty takes no close request: its soft key closes it.
+    for (int Tries = 0; Tries < 6 && !Application->Terminated(); ++Tries) {
+      const bool ChooserOpen = MainForm->SkillListBox->Visible();
       FDriver.CloseWindow(*MainForm);
       FDriver.ProcessEvents();
+      if (ChooserOpen && MainForm->SkillListBox->Visible())
+        FDriver.ChooseMenuItem(*MainForm, "Fertigkeiten");
     }
   }
 
@@ -295,9 +305,16 @@ private:
       ASSERT_EQ(Form.Focus->Left(), 31 + 26 * Form.SelSlot);
       ASSERT_EQ(Form.Focus->Top(), 1 + 26 * Form.SelChar);
     }
-    int Covers = Form.LoadingBackground->Visible() + Form.SkillListBox->Visible() +
-                 Form.SettingsPanel->Visible();
+    // The settings panel may open over the chooser, which it covers whole: what shows is the
+    // settings panel.
+    const bool ChooserShows = Form.SkillListBox->Visible() && !Form.SettingsPanel->Visible();
+    int Covers = Form.LoadingBackground->Visible() + ChooserShows + Form.SettingsPanel->Visible();
     ASSERT_LE(Covers, 1) << "splash, chooser and settings panel on screen together";
+    // As on the handheld, a list's selection can be moved but not taken away by the user: the
+    // close request can always accept the settings panel.
+    if (Form.SettingsPanel->Visible()) {
+      ASSERT_GE(Form.DBListBox->ItemIndex(), 0) << "the settings panel has no entry selected";
+    }
     ASSERT_FALSE(Application->Terminated()) << "the program ended without \"Ja\"";
     for (; FErrorsChecked < FDriver.ErrorsSeen().size(); ++FErrorsChecked) {
       const auto& Error = FDriver.ErrorsSeen()[FErrorsChecked];

@@ -100,14 +100,14 @@ public:
         << MainForm->SkillListBox->Visible() << ", settings " << MainForm->SettingsPanel->Visible()
         << ", splash " << MainForm->LoadingBackground->Visible() << ", last modal \""
         << FDriver.ModalsSeen().back().Caption << "\" " << FDriver.ModalsSeen().back().Text;
-    CheckBuildFiles();
+    const int Builds = CheckBuildFiles();
 
     std::map<std::string, int> ByKind;
     for (const auto& Error : FDriver.ErrorsSeen()) ++ByKind[Error.Kind];
     std::ostringstream Report;
     Report << "seed " << FSeed << ": " << FEvents << " events in " << Seconds << " s ("
            << FEvents / Seconds << " events/s), " << FDriver.ModalsSeen().size()
-           << " modal windows, errors:";
+           << " modal windows, " << Builds << " team-build files, errors:";
     if (ByKind.empty()) Report << " none";
     for (const auto& [Kind, Count] : ByKind) Report << " " << Kind << " " << Count;
     std::cout << Report.str() << std::endl;
@@ -218,7 +218,7 @@ private:
       return;
     }
     if (Seen.Form->Name().rfind("DirForm", 0) == 0) {
-      AnswerFileChooser(Script);
+      AnswerFileChooser(Script, Seen);
       return;
     }
     // Help and about: a few taps and keys, then the title bar.
@@ -249,27 +249,32 @@ private:
       Script.PressButton("OK");
   }
 
-  // The chooser's own controls: path list, "^", listing, name field, "OK" (places of its
-  // definition). A save is made only while the chooser stands inside the test's program
-  // folder, so that the session writes nowhere else.
-  void AnswerFileChooser(TModalScript& Script) {
+  // The chooser's own controls: path list (8, 8), "^" (209, 8), listing (8, 29 to 148),
+  // name field and "OK" (159, 149), places of its definition. In save mode "OK" is tapped
+  // only while the chooser stands inside the test's program folder, checked when the step
+  // runs, so that the session writes nowhere else.
+  void AnswerFileChooser(TModalScript& Script, const TModalSeen& Seen) {
     const bool Saving = FCommand == "Speichern" || FCommand == "Speichern unter";
-    const bool Inside = BuildsDir.rfind(FDriver.ProgramFolder(), 0) == 0;
+    TCustomForm* Chooser = Seen.Form;
+    auto TapOk = [this, Saving, Chooser] {
+      if (!Saving || BuildsDir.rfind(FDriver.ProgramFolder(), 0) == 0)
+        FDriver.Tap(*Chooser, Uniform(160, 229), Uniform(150, 167));
+    };
     for (int Steps = Uniform(0, 5); Steps > 0; --Steps) {
       int Kind = Uniform(0, 9);
       if (Kind < 4) {
-        Script.Tap(Uniform(2, 235), Uniform(24, 150)); // the listing
-      } else if (Kind < 5 && !Saving) {
-        Script.Tap(Uniform(200, 236), Uniform(2, 20)); // "^" and the path list
+        Script.Tap(Uniform(8, 229), Uniform(29, 147)); // the listing
+      } else if (Kind < 5) {
+        Script.Tap(Uniform(8, 229), Uniform(8, 27)); // the path list and "^"
       } else if (Kind < 7) {
         Script.Type(ShortName());
       } else if (Kind < 8) {
         Script.PressKey(Chance(0.5) ? VK_DOWN : VK_UP);
-      } else if (!Saving || Inside) {
-        Script.PressButton("OK");
+      } else {
+        Script.Do(TapOk);
       }
     }
-    if (!Saving && Chance(0.5)) Script.PressButton("OK");
+    if (Chance(0.4)) Script.Do(TapOk);
     Script.Close();
   }
 
@@ -324,16 +329,19 @@ private:
   }
 
   // Every team-build file the session's folders hold reads back without an error.
-  void CheckBuildFiles() {
+  int CheckBuildFiles() {
+    int Count = 0;
     for (const auto& Entry : fs::recursive_directory_iterator(FDriver.ProgramFolder())) {
       if (!Entry.is_regular_file() || Entry.path().extension() != ".gtb") continue;
       TTeamBuild Team{};
+      ++Count;
       try {
         LoadTeamBuild(Entry.path().string(), Team);
       } catch (const std::exception& E) {
         ADD_FAILURE() << Entry.path() << " does not read back: " << E.what();
       }
     }
+    return Count;
   }
 
   TTestDriver& FDriver;

@@ -267,6 +267,8 @@ private:
       } else if (Kind < 5) {
         Script.Tap(Uniform(8, 229), Uniform(8, 27)); // the path list and "^"
       } else if (Kind < 7) {
+        // Into the name field, mostly; else into whatever has the focus.
+        if (Chance(0.8)) Script.Tap(Uniform(10, 150), Uniform(151, 165));
         Script.Type(ShortName());
       } else if (Kind < 8) {
         Script.PressKey(Chance(0.5) ? VK_DOWN : VK_UP);

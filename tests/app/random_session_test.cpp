@@ -103,7 +103,9 @@ public:
     const int Builds = CheckBuildFiles();
 
     std::map<std::string, int> ByKind;
-    for (const auto& Error : FDriver.ErrorsSeen()) ++ByKind[Error.Kind];
+    for (const auto& Error : FDriver.ErrorsSeen()) {
+      if (++ByKind[Error.Kind] == 1) std::cout << Error.Kind << ": " << Error.Message << std::endl;
+    }
     std::ostringstream Report;
     Report << "seed " << FSeed << ": " << FEvents << " events in " << Seconds << " s ("
            << FEvents / Seconds << " events/s), " << FDriver.ModalsSeen().size()

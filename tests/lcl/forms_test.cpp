@@ -191,7 +191,12 @@ TEST_F(FormDefinitionTest, DefinitionErrorsNameTheDefinitionAndTheLine) {
       {"menu entry outside a menu", "<TLabel Name=\"Label1\"/>\n<TMenuItem Caption=\"x\"/>",
        "line 3: TMenuItem lies outside a main menu"},
       {"malformed XML", "<TLabel Name=\"Label1\">\n</TImage>",
-       "Form definition TProbeForm, line 3:"},
+       "Form definition TProbeForm, line 3: mismatched tag"},
+      {"a property's name inside another value",
+       "<TLabel Name=\"Label1\" Caption=\"a\n Colour=\"\n Colour=\"clRed\"/>",
+       "line 4: unknown property \"Colour\" of TLabel"},
+      {"text inside a control", "<TLabel Name=\"Label1\">\nwords</TLabel>",
+       "line 3: unexpected text in TLabel"},
   };
   for (const TErrorCase& Case : Cases) {
     SCOPED_TRACE(Case.What);

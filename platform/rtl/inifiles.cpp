@@ -28,6 +28,11 @@ constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 std::string_view UpToNul(std::string_view S) {
   return S.substr(0, S.find('\0'));
 }
+// A written value ends where a reader's line would end, so that it never adds lines (a file
+// name may hold a line break).
+std::string_view UpToLineEnd(std::string_view S) {
+  return S.substr(0, S.find_first_of(std::string_view("\0\r\n", 3)));
+}
 
 // The name of a "[Section]" line, or nothing for any other line.
 std::optional<std::string_view> SectionOf(std::string_view Line) {
@@ -118,7 +123,7 @@ int TIniFile::ReadInteger(const std::string& Section, const std::string& Ident, 
 
 void TIniFile::WriteString(const std::string& Section, const std::string& Ident,
                            const std::string& Value) {
-  const std::string value(UpToNul(Value));
+  const std::string value(UpToLineEnd(Value));
   std::vector<std::string> lines = FLines;
   auto place = Find(lines, Section, Ident);
   if (place.KeyLine) {

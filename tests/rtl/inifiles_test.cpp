@@ -158,7 +158,7 @@ TEST_F(IniFileTest, AByteOrderMarkIsNoPartOfTheFirstSection) {
   EXPECT_EQ(TIniFile(Path("other.ini")).ReadString("General", "SkillDB", "none"), "none");
 }
 
-TEST_F(IniFileTest, AValueEndsAtANulByte) {
+TEST_F(IniFileTest, AValueEndsAtANulByteAndAWrittenOneAtALineBreak) {
   using namespace std::string_literals; // literals that hold a NUL
   Write("trvl-mbl.ini", "[General]\nSkillDB=deutsch\0../../etc/x  \n[Device]\nHigh=1\0 2\n"s);
   TIniFile ini(Path("trvl-mbl.ini"));
@@ -170,6 +170,14 @@ TEST_F(IniFileTest, AValueEndsAtANulByte) {
   const std::string bytes = ReadFileBytes(Path("trvl-mbl.ini"));
   EXPECT_NE(bytes.find("HighRes=0\n"), std::string::npos) << bytes;
   EXPECT_EQ(bytes.find("trailing"), std::string::npos);
+  // Nor does a written value ever add a line of its own: it ends at a line break.
+  ini.WriteString("General", "SkillDB", "a\n[Device]\nHigh=7");
+  ini.WriteString("General", "Other", "b\r\nx=y");
+  TIniFile again(Path("trvl-mbl.ini"));
+  EXPECT_EQ(again.ReadString("General", "SkillDB", ""), "a");
+  EXPECT_EQ(again.ReadString("General", "Other", ""), "b");
+  EXPECT_EQ(again.ReadString("General", "x", "none"), "none");
+  EXPECT_EQ(again.ReadInteger("Device", "High", 0), 1);
 }
 
 TEST_F(IniFileTest, AFreshObjectReadsWhatWasWritten) {

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -378,13 +379,19 @@ std::string Bytes(std::initializer_list<int> Values) {
   return out;
 }
 
-// The message of the error loading Bytes from a file raises, empty when it loads.
-std::string LoadError(const TempDir& Dir, const std::string& Bytes) {
+// A bitmap loaded from a file "picture.dib" of Dir that holds Bytes.
+TBitmap Loaded(const TempDir& Dir, const std::string& Bytes) {
   std::string path = Dir.File("picture.dib");
   WriteFile(path, Bytes);
   TBitmap bitmap;
+  bitmap.LoadFromFile(path);
+  return bitmap;
+}
+
+// The message of the error loading Bytes from a file raises, empty when it loads.
+std::string LoadError(const TempDir& Dir, const std::string& Bytes) {
   try {
-    bitmap.LoadFromFile(path);
+    Loaded(Dir, Bytes);
   } catch (const EInvalidGraphic& e) {
     return e.Message();
   }
@@ -489,10 +496,7 @@ TEST(BmpTest, PicturesWithAColourTableLoadTheirPixels) {
       {"1 bit uncompressed", RawBmp(3, 1, 1, 0, Bytes({0xA0, 0, 0, 0}), 2), {{1, 0, 1}}},
   };
   for (const Case& c : cases) {
-    std::string path = dir.File("rle.dib");
-    WriteFile(path, c.Bytes);
-    TBitmap bitmap;
-    bitmap.LoadFromFile(path);
+    TBitmap bitmap = Loaded(dir, c.Bytes);
     ASSERT_EQ(bitmap.Height(), int(c.Rows.size())) << c.Name;
     ASSERT_EQ(bitmap.Width(), int(c.Rows[0].size())) << c.Name;
     for (int y = 0; y < bitmap.Height(); ++y)
@@ -540,10 +544,7 @@ TEST(BmpTest, SixteenBitPicturesScaleTheirChannelsToEightBits) {
        {{255, 255, 255, 255}, {255, 0, 0, 0}}},
   };
   for (const Case& c : cases) {
-    std::string path = dir.File("sixteen.dib");
-    WriteFile(path, c.Bytes);
-    TBitmap bitmap;
-    bitmap.LoadFromFile(path);
+    TBitmap bitmap = Loaded(dir, c.Bytes);
     ASSERT_EQ(bitmap.Width(), int(c.Row.size())) << c.Name;
     for (int x = 0; x < bitmap.Width(); ++x) {
       Rgba got = PixelAt(bitmap, x, 0);
@@ -574,6 +575,15 @@ TEST(BmpTest, AMissingFileRaisesOpenErrorNamingIt) {
     EXPECT_EQ(e.Message(), "Unable to open file \"" + path + "\"");
   }
   EXPECT_THROW(bitmap.LoadFromFile(dir.Path.string()), EFOpenError); // a folder
+  // A FIFO is refused at once (the file readers' own tests guard against waiting on one).
+  std::string fifo = dir.File("iconlib.dib");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  try {
+    bitmap.LoadFromFile(fifo);
+    FAIL() << "no error";
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(e.Message(), "Unable to open file \"" + fifo + "\": not a regular file");
+  }
 }
 
 // --- PNG files

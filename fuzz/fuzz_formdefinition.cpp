@@ -67,6 +67,11 @@ std::string PngOf(int Width, int Height) {
 
 } // namespace
 
+// Qt's font database keeps fontconfig's patterns until after the leak check at exit.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   static TApplication App;

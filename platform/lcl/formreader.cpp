@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <functional>
 #include <map>
 #include <utility>
@@ -112,6 +113,13 @@ struct TValue {
     if (!TryStrToInt(S, Result)) Fail("an integer");
     return Result;
   }
+  // An integer from Low to High.
+  int Within(int Low, int High) const {
+    int Result = Int();
+    if (Result < Low || Result > High)
+      Fail("a number from " + std::to_string(Low) + " to " + std::to_string(High));
+    return Result;
+  }
   bool Bool() const {
     if (Attribute.Value == "true") return true;
     if (Attribute.Value == "false") return false;
@@ -145,7 +153,24 @@ struct TValue {
 };
 
 // The kinds of value a property takes: &TValue::Int, &TValue::Bool, &TValue::Color,
-// &TValue::Text, or one of a few names.
+// &TValue::Text, a number of a range, or one of a few names. Places and sizes stay far from
+// where the layer's sums (a right edge is left plus width) would overflow.
+int Place(const TValue& V) {
+  return V.Within(-32768, 32767);
+}
+int Extent(const TValue& V) {
+  return V.Within(0, 32767);
+}
+int FontHeight(const TValue& V) {
+  return V.Within(-1000, 1000);
+}
+int PenWidth(const TValue& V) {
+  return V.Within(0, 100);
+}
+int Interval(const TValue& V) {
+  return V.Within(0, INT_MAX);
+}
+
 template <class E> auto Choice(std::initializer_list<std::pair<const char*, E>> Names) {
   return [Table = std::vector<std::pair<const char*, E>>(Names)](const TValue& V) {
     return V.Enum(Table);
@@ -200,17 +225,17 @@ template <class C, class E> TEventSlot Slot(E C::*Member) {
 
 void AddFontProperties(TKind& Kind) {
   auto& P = Kind.Properties;
-  P["Font.Height"] = PartField(&TControl::Font, &TFont::Height, &TValue::Int);
+  P["Font.Height"] = PartField(&TControl::Font, &TFont::Height, FontHeight);
   P["Font.Bold"] = PartField(&TControl::Font, &TFont::Bold, &TValue::Bool);
   P["Font.Color"] = PartField(&TControl::Font, &TFont::Color, &TValue::Color);
 }
 
 void AddControlProperties(TKind& Kind) {
   auto& P = Kind.Properties;
-  P["Left"] = Setter(&TControl::SetLeft, &TValue::Int);
-  P["Top"] = Setter(&TControl::SetTop, &TValue::Int);
-  P["Width"] = Setter(&TControl::SetWidth, &TValue::Int);
-  P["Height"] = Setter(&TControl::SetHeight, &TValue::Int);
+  P["Left"] = Setter(&TControl::SetLeft, Place);
+  P["Top"] = Setter(&TControl::SetTop, Place);
+  P["Width"] = Setter(&TControl::SetWidth, Extent);
+  P["Height"] = Setter(&TControl::SetHeight, Extent);
   P["Visible"] = Setter(&TControl::SetVisible, &TValue::Bool);
   P["Enabled"] = Setter(&TControl::SetEnabled, &TValue::Bool);
   P["Color"] = Setter(&TControl::SetColor, &TValue::Color);
@@ -316,7 +341,7 @@ const std::map<std::string, TKind, std::less<>>& Kinds() {
         Setter(&TShape::SetShape, Choice<TShapeType>({{"stRectangle", TShapeType::stRectangle},
                                                       {"stRoundRect", TShapeType::stRoundRect}}));
     Shape.Properties["Pen.Color"] = PartField(&TShape::Pen, &TPen::Color, &TValue::Color);
-    Shape.Properties["Pen.Width"] = PartField(&TShape::Pen, &TPen::Width, &TValue::Int);
+    Shape.Properties["Pen.Width"] = PartField(&TShape::Pen, &TPen::Width, PenWidth);
     Shape.Properties["Brush.Color"] = PartField(&TShape::Brush, &TBrush::Color, &TValue::Color);
     Shape.Properties["Brush.Style"] =
         PartField(&TShape::Brush, &TBrush::Style,
@@ -351,8 +376,8 @@ const std::map<std::string, TKind, std::less<>>& Kinds() {
     ComboBox.Properties["Style"] = [](TComponent&, const TValue& V) {
       V.Enum<int>({{"csDropDownList", 0}});
     };
-    ComboBox.Properties["ItemHeight"] = Setter(&TComboBox::SetItemHeight, &TValue::Int);
-    ComboBox.Properties["DropDownCount"] = Setter(&TComboBox::SetDropDownCount, &TValue::Int);
+    ComboBox.Properties["ItemHeight"] = Setter(&TComboBox::SetItemHeight, Extent);
+    ComboBox.Properties["DropDownCount"] = Setter(&TComboBox::SetDropDownCount, Extent);
     ComboBox.Events["OnSelect"] = Slot(&TComboBox::OnSelect);
     K["TComboBox"] = ComboBox;
 
@@ -384,18 +409,19 @@ const std::map<std::string, TKind, std::less<>>& Kinds() {
     K["TMenuItem"] = Item;
 
     TKind Timer = FormLevelKind<TTimer>();
-    Timer.Properties["Interval"] = Setter(&TTimer::SetInterval, &TValue::Int);
+    Timer.Properties["Interval"] = Setter(&TTimer::SetInterval, Interval);
     Timer.Properties["Enabled"] = Setter(&TTimer::SetEnabled, &TValue::Bool);
     Timer.Events["OnTimer"] = Slot(&TTimer::OnTimer);
     K["TTimer"] = Timer;
 
-    // The image size comes first: it is fixed when the list is made.
+    // The image size comes first: it is fixed when the list is made. Images are icons; a
+    // larger size would make every image of a strip a picture of its own size.
     TKind ImageList;
     ImageList.Place = TPlace::FormLevel;
     ImageList.Create = [](TCustomForm& Owner, const TElement& Element) -> TComponent* {
       auto Size = [&](const char* Name) {
         const TAttribute* A = Element.Find(Name);
-        return A ? TValue{*A}.Int() : 16;
+        return A ? TValue{*A}.Within(1, 1024) : 16;
       };
       return new TImageListComponent(&Owner, Size("Width"), Size("Height"));
     };
@@ -421,8 +447,8 @@ TKind FormKind() {
   TKind Form;
   Form.Place = TPlace::Form;
   Form.Properties["Caption"] = Setter(&TCustomForm::SetCaption, &TValue::Text);
-  Form.Properties["ClientWidth"] = Setter(&TCustomForm::SetClientWidth, &TValue::Int);
-  Form.Properties["ClientHeight"] = Setter(&TCustomForm::SetClientHeight, &TValue::Int);
+  Form.Properties["ClientWidth"] = Setter(&TCustomForm::SetClientWidth, Extent);
+  Form.Properties["ClientHeight"] = Setter(&TCustomForm::SetClientHeight, Extent);
   Form.Properties["Color"] = Setter(&TControl::SetColor, &TValue::Color);
   AddFontProperties(Form);
   Form.Properties["BorderStyle"] =

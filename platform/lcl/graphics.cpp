@@ -277,7 +277,9 @@ QColor ToQColor(TColor Color) {
 QFont ToQFont(const TFont& Font) {
   QFont font(QString::fromLatin1(FontFamily));
   font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(Font.Height == 0 ? DefaultFontHeight : std::abs(Font.Height));
+  // Heights are pixels either way round; the bound keeps the font and its magnitude sane.
+  font.setPixelSize(Font.Height == 0 ? DefaultFontHeight
+                                     : int(std::min<long long>(std::llabs(Font.Height), 1000)));
   font.setBold(Font.Bold);
   return font;
 }

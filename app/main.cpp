@@ -5,6 +5,7 @@
 #include "data/teambuildfile.h"
 #include "dialogs/unit2.h"
 #include "dialogs/unit3.h"
+#include "dialogs/unit4.h"
 #include "platform/lcl/forms.h"
 #include "platform/rtl/program.h"
 
@@ -15,6 +16,7 @@ int main() {
   InitTeamBuildFile();
   RegisterAboutForm();
   RegisterHelpForm();
+  RegisterDirForm();
   RegisterMainForm();
 
   const int Status = StartProgram();

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "dialogs/unit4.h"
+
 #include "platform/rtl/random.h"
 #include "platform/rtl/resources.h"
 #include "platform/rtl/sysutils.h"
@@ -12,6 +14,12 @@
 
 void RegisterMainForm() {
   BuildsDir.clear();
+  // The file chooser walks from BuildsDir and answers in ChosenFile; Unit4 cannot name them.
+  DirFormLink.BuildsDir = []() -> std::string& { return BuildsDir; };
+  DirFormLink.ChosenFile = []() -> std::string& {
+    if (!MainForm) throw EInvalidOperation("The file chooser has no main window to answer");
+    return MainForm->ChosenFile;
+  };
   RegisterResource("TMainForm", "FORMDATA", unit1_form_view());
   // The pictures that the definition names.
   RegisterResource("SPLASH", "PNG", SplashPng());

@@ -455,6 +455,10 @@ TKind FormKind() {
       Setter(&TCustomForm::SetBorderStyle,
              Choice<TFormBorderStyle>({{"bsSizeable", TFormBorderStyle::bsSizeable},
                                        {"bsDialog", TFormBorderStyle::bsDialog}}));
+  Form.Properties["Position"] =
+      Setter(&TCustomForm::SetPosition,
+             Choice<TPosition>({{"poDesigned", TPosition::poDesigned},
+                                {"poMainFormCenter", TPosition::poMainFormCenter}}));
   Form.Events["OnCreate"] = Slot(&TCustomForm::OnCreate);
   Form.Events["OnCloseQuery"] = Slot(&TCustomForm::OnCloseQuery);
   Form.Events["OnKeyDown"] = Slot(&TWinControl::OnKeyDown);

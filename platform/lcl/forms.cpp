@@ -3,9 +3,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QIcon>
-#include <QMessageBox>
 #include <QPixmap>
-#include <QPushButton>
 #include <QScreen>
 
 #include <algorithm>
@@ -87,6 +85,7 @@ void TCustomForm::SetVisible(bool Value) {
     return;
   }
   FWindow->UpdateLayout();
+  if (FPosition == TPosition::poMainFormCenter) PlaceOverMainForm();
   FWindow->show();
   FWindow->raise();
   FWindow->activateWindow();
@@ -94,6 +93,23 @@ void TCustomForm::SetVisible(bool Value) {
     FActiveControl->Widget()->setFocus(Qt::ActiveWindowFocusReason);
   else
     FWindow->Client()->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TCustomForm::PlaceOverMainForm() {
+  TCustomForm* Main = Application ? Application->MainForm() : nullptr;
+  if (!Main || Main == this || !Main->Visible()) return;
+  QRect Over = Main->Window().geometry();
+  QRect Placed(QPoint(), FWindow->size());
+  Placed.moveCenter(Over.center());
+  // Kept on the main window's screen.
+  if (QScreen* On = Main->Window().screen()) {
+    QRect Free = On->availableGeometry();
+    Placed.moveLeft(
+        std::max(Free.left(), std::min(Placed.left(), Free.right() + 1 - Placed.width())));
+    Placed.moveTop(
+        std::max(Free.top(), std::min(Placed.top(), Free.bottom() + 1 - Placed.height())));
+  }
+  FWindow->setGeometry(Placed);
 }
 
 void TCustomForm::SetFocus() {
@@ -205,39 +221,27 @@ void TApplication::Terminate() {
 namespace {
 
 int RunMessageBox(const std::string& Text, const std::string& Caption, int Flags,
-                  QMessageBox::Icon Icon) {
-  QMessageBox Box;
-  Box.setIcon(Icon);
-  Box.setWindowTitle(ToQString(Caption));
-  Box.setTextFormat(Qt::PlainText);
+                  TMessageBoxWindow::TIcon Icon) {
   QString Shown = ToQString(Text);
   Shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  Box.setText(Shown);
-  Box.setWindowModality(Qt::ApplicationModal);
   bool YesNo = (Flags & 0xF) == MB_YESNO;
-  QPushButton* Yes = nullptr;
-  if (YesNo) {
-    Yes = Box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
-    Box.setEscapeButton(Box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole));
-    Box.setDefaultButton(Yes);
-  } else {
-    Box.setEscapeButton(Box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
-  }
+  TMessageBoxWindow Box(Shown, ToQString(Caption), YesNo, Icon);
   AnnounceModal(&Box);
-  Box.exec();
+  bool Accepted = Box.exec() == QDialog::Accepted;
   if (!YesNo) return IDOK;
-  return Box.clickedButton() == Yes ? IDYES : IDNO;
+  return Accepted ? IDYES : IDNO;
 }
 
 } // namespace
 
 int TApplication::MessageBox(const std::string& Text, const std::string& Caption, int Flags) {
   return RunMessageBox(Text, Caption, Flags,
-                       (Flags & 0xF) == MB_YESNO ? QMessageBox::Question : QMessageBox::NoIcon);
+                       (Flags & 0xF) == MB_YESNO ? TMessageBoxWindow::TIcon::Question
+                                                 : TMessageBoxWindow::TIcon::None);
 }
 
 void TApplication::ShowException(const std::string& Message) {
-  RunMessageBox(Message, Title(), MB_OK, QMessageBox::Critical);
+  RunMessageBox(Message, Title(), MB_OK, TMessageBoxWindow::TIcon::Critical);
 }
 
 void TApplication::CallHandler(const std::function<void()>& Handler) {

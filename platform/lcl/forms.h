@@ -110,6 +110,9 @@ public:
 };
 
 enum class TFormBorderStyle { bsSizeable, bsDialog };
+// Where a window stands when it is shown: where the platform puts it, or centred over the
+// application's main window.
+enum class TPosition { poDesigned, poMainFormCenter };
 
 constexpr int mrNone = 0;
 constexpr int mrCancel = 2;
@@ -133,6 +136,8 @@ public:
   // bsDialog: a dialog window whose title bar carries a close button only.
   TFormBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TFormBorderStyle Value);
+  TPosition Position() const { return FPosition; }
+  void SetPosition(TPosition Value) { FPosition = Value; }
   // The control that receives the input focus when the window is shown.
   TWinControl* ActiveControl() const { return FActiveControl; }
   void SetActiveControl(TWinControl* Value) { FActiveControl = Value; }
@@ -172,11 +177,13 @@ protected:
 
 private:
   void ApplyMenu();
+  void PlaceOverMainForm();
 
   TFormWindow* FWindow;
   std::string FCaption;
   TMainMenu* FMenu = nullptr;
   TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
+  TPosition FPosition = TPosition::poDesigned;
   TWinControl* FActiveControl = nullptr;
   QEventLoop* FModalLoop = nullptr;
   bool FCreating = false;

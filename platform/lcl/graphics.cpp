@@ -7,7 +7,6 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QPainter>
 #include <QString>
 
@@ -15,7 +14,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
+#include <zlib.h>
 
 namespace {
 
@@ -250,6 +251,71 @@ QImage Greyed(const QImage& Source) {
   return result.convertToFormat(PixelFormat);
 }
 
+void AppendBigEndian(std::string& Out, std::uint32_t Value) {
+  for (int shift = 24; shift >= 0; shift -= 8) Out.push_back(static_cast<char>(Value >> shift));
+}
+
+void AppendChunk(std::string& Out, const char* Type, std::string_view Data) {
+  AppendBigEndian(Out, static_cast<std::uint32_t>(Data.size()));
+  const std::size_t start = Out.size();
+  Out.append(Type, 4).append(Data);
+  AppendBigEndian(
+      Out, static_cast<std::uint32_t>(::crc32(0, reinterpret_cast<const Bytef*>(Out.data() + start),
+                                              static_cast<uInt>(Out.size() - start))));
+}
+
+// The PNG file's bytes: 8-bit RGB when every pixel is opaque, else RGBA, deflated by zlib at
+// level 9. Rows stay unfiltered: on these pictures of flat colours that packs smaller, and
+// three times faster, than the per-row filter choice of the toolkit's writer. FileName only
+// names the file in the error.
+std::string PngBytes(const QImage& Image, const std::string& FileName) {
+  if (Image.isNull()) throw EFCreateError("Unable to create file \"" + FileName + "\"");
+  QImage rgba = Image.convertToFormat(QImage::Format_RGBA8888);
+  const int width = rgba.width(), height = rgba.height();
+  bool opaque = true;
+  for (int y = 0; y < height && opaque; ++y) {
+    const uchar* line = rgba.constScanLine(y);
+    for (int x = 0; x < width; ++x)
+      if (line[4 * x + 3] != 0xFF) {
+        opaque = false;
+        break;
+      }
+  }
+  const QImage rows = opaque ? rgba.convertToFormat(QImage::Format_RGB888) : rgba;
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * (opaque ? 3 : 4);
+  std::string raw;
+  raw.reserve((rowBytes + 1) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    raw.push_back('\0'); // filter type None
+    raw.append(reinterpret_cast<const char*>(rows.constScanLine(y)), rowBytes);
+  }
+
+  z_stream stream{};
+  if (::deflateInit2(&stream, 9, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw EFCreateError("Unable to create file \"" + FileName + "\"");
+  std::string idat(::deflateBound(&stream, static_cast<uLong>(raw.size())), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(raw.data());
+  stream.avail_in = static_cast<uInt>(raw.size());
+  stream.next_out = reinterpret_cast<Bytef*>(idat.data());
+  stream.avail_out = static_cast<uInt>(idat.size());
+  const int result = ::deflate(&stream, Z_FINISH);
+  idat.resize(stream.total_out);
+  ::deflateEnd(&stream);
+  if (result != Z_STREAM_END) throw EFCreateError("Unable to create file \"" + FileName + "\"");
+
+  std::string header;
+  AppendBigEndian(header, static_cast<std::uint32_t>(width));
+  AppendBigEndian(header, static_cast<std::uint32_t>(height));
+  // 8 bits per sample, colour type 2 (RGB) or 6 (RGBA), compression, filter and interlace
+  // methods 0.
+  header += {8, static_cast<char>(opaque ? 2 : 6), 0, 0, 0};
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  AppendChunk(png, "IHDR", header);
+  AppendChunk(png, "IDAT", idat);
+  AppendChunk(png, "IEND", {});
+  return png;
+}
+
 } // namespace
 
 TColor ColorToRGB(TColor Color) {
@@ -338,6 +404,15 @@ void TCanvas::Draw(int X, int Y, const TBitmap& Graphic) {
   FOwner.Changed();
 }
 
+TColor TCanvas::Pixels(int X, int Y) const {
+  const QImage& image = FOwner.Image();
+  if (!image.valid(X, Y)) return clNone;
+  QColor colour = image.pixelColor(X, Y);
+  return RGBToColor(static_cast<std::uint8_t>(colour.red()),
+                    static_cast<std::uint8_t>(colour.green()),
+                    static_cast<std::uint8_t>(colour.blue()));
+}
+
 int TCanvas::TextWidth(const std::string& Text) {
   return QFontMetrics(ToQFont(FFont)).horizontalAdvance(QString::fromUtf8(Text));
 }
@@ -410,14 +485,14 @@ void TBitmap::LoadFromBytes(std::string_view Bytes) {
 }
 
 void TBitmap::SaveToPngFile(const std::string& FileName) const {
-  QByteArray data;
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, "PNG");
-  // Quality 0 is the PNG writer's deflate level 9.
-  writer.setQuality(0);
-  if (!writer.write(*FImage)) throw EFCreateError("Unable to create file \"" + FileName + "\"");
-  WriteFileAtomically(FileName, std::string_view(data.constData(), data.size()));
+  WriteFileAtomically(FileName, PngBytes(*FImage, FileName));
+}
+
+std::string TBitmap::SaveToNewPngFile(const std::string& Folder, std::string_view Prefix,
+                                      std::string_view Suffix) const {
+  std::string pattern = IncludeTrailingPathDelimiter(Folder);
+  pattern.append(Prefix).append("XXXXXX").append(Suffix);
+  return WriteNewFile(Folder, Prefix, Suffix, PngBytes(*FImage, pattern));
 }
 
 QImage& TBitmap::Image() {

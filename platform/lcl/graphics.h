@@ -108,6 +108,8 @@ public:
   void TextOut(int X, int Y, const std::string& Text);
   // Draws Graphic at (X, Y) unscaled, blending its alpha channel.
   void Draw(int X, int Y, const TBitmap& Graphic);
+  // The colour ($00BBGGRR) of the pixel at (X, Y), its alpha left out; clNone outside.
+  TColor Pixels(int X, int Y) const;
   // Width and height in pixels of Text in the canvas font.
   int TextWidth(const std::string& Text);
   int TextHeight(const std::string& Text);
@@ -143,9 +145,14 @@ public:
   void LoadFromFile(const std::string& FileName);
   // Loads a picture from bytes (PNG or BMP), as the program's embedded pictures are stored.
   void LoadFromBytes(std::string_view Bytes);
-  // Writes a PNG file whose image data are deflate-compressed at level 9 in the zlib format,
-  // creating or overwriting it; raises EFCreateError when it cannot be written.
+  // Writes a PNG file (8-bit RGB, RGBA when a pixel is not opaque) whose image data are
+  // deflate-compressed at level 9 in the zlib format, creating or overwriting it; raises
+  // EFCreateError when it cannot be written.
   void SaveToPngFile(const std::string& FileName) const;
+  // Writes the same PNG into a new file of Folder named Prefix, six random characters and
+  // Suffix, never opening an existing file or link (WriteNewFile); returns its path.
+  std::string SaveToNewPngFile(const std::string& Folder, std::string_view Prefix,
+                               std::string_view Suffix) const;
 
   // Runs after every change of the pixels or the size.
   std::function<void()> OnChange;

@@ -44,7 +44,8 @@ private:
 
 class TListBoxStrings;
 
-// A list of texts; a sorted list keeps its items in text order, letter case ignored.
+// A list of texts; a sorted list keeps its items in text order, letter case ignored. Like the
+// handheld's list it scrolls only up and down: an item wider than the list is cut at its edge.
 class TListBox : public TWinControl {
 public:
   explicit TListBox(TComponent* AOwner);
@@ -63,7 +64,8 @@ public:
   TBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TBorderStyle Value);
 
-  // OnClick: the user selected an item (tap or arrow key); OnDblClick: a double tap on one.
+  // OnClick: the user selected an item (tap, arrow key, or a drag from one item to another);
+  // OnDblClick: a double tap on one.
 
 protected:
   void ApplyLook() override;

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
@@ -17,8 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/lcl/forms.h"
 #include "platform/lcl/menus.h"
+#include "platform/lcl/stdctrls.h"
 #include "platform/lcl/widgets_p.h"
 #include "platform/rtl/program.h"
 
@@ -64,6 +66,34 @@ void KeyTo(QWidget& Window, std::uint16_t Key) {
 void TypeInto(QWidget& Window, const std::string& Text) {
   QWidget* Target = Window.focusWidget() ? Window.focusWidget() : &Window;
   QTest::keyClicks(Target, ToQString(Text));
+}
+
+// Where a tap on item Index of List lands, in coordinates of its window; nothing when the
+// item is missing or the list is not shown.
+std::optional<QPoint> ItemPoint(TListBox& List, int Index) {
+  auto& View = static_cast<QListWidget&>(*List.Widget());
+  QListWidgetItem* Item = View.item(Index);
+  if (!Item) {
+    ADD_FAILURE() << "the list " << List.Name() << " has no item " << Index;
+    return std::nullopt;
+  }
+  if (!View.isVisible()) {
+    ADD_FAILURE() << "the list " << List.Name() << " is not shown";
+    return std::nullopt;
+  }
+  View.scrollToItem(Item);
+  // Items are often wider than the list: the middle of the part that shows.
+  QRect Shown = View.visualItemRect(Item).intersected(View.viewport()->rect());
+  if (Shown.isEmpty()) {
+    ADD_FAILURE() << "item " << Index << " of the list " << List.Name() << " does not show";
+    return std::nullopt;
+  }
+  return View.viewport()->mapTo(View.window(), Shown.center());
+}
+
+TRect BoundsOf(const QWidget& Window) {
+  QRect G = Window.geometry();
+  return Rect(G.left(), G.top(), G.left() + G.width(), G.top() + G.height());
 }
 
 QString PlainCaption(QString Text) {
@@ -178,6 +208,14 @@ void TTestDriver::DoubleTap(TCustomForm& Form, int X, int Y) {
   DoubleTapAt(WindowOf(Form), QPoint(X, Y));
 }
 
+void TTestDriver::TapItem(TListBox& List, int Index) {
+  if (auto At = ItemPoint(List, Index)) TapAt(*List.Widget()->window(), *At);
+}
+
+void TTestDriver::DoubleTapItem(TListBox& List, int Index) {
+  if (auto At = ItemPoint(List, Index)) DoubleTapAt(*List.Widget()->window(), *At);
+}
+
 void TTestDriver::PressKey(TCustomForm& Form, std::uint16_t Key) {
   KeyTo(WindowOf(Form), Key);
 }
@@ -237,6 +275,10 @@ void TTestDriver::CloseWindow(TCustomForm& Form) {
   WindowOf(Form).close();
 }
 
+TRect TTestDriver::ScreenBounds(TCustomForm& Form) {
+  return BoundsOf(WindowOf(Form));
+}
+
 namespace {
 TColor ColorOf(const QImage& Image, int X, int Y) {
   if (!Image.valid(X, Y)) {
@@ -271,8 +313,9 @@ TModalScript& TTestDriver::WhenModal() {
 void TTestDriver::ModalShown(QWidget& Window) {
   TModalSeen Seen;
   Seen.Caption = ToStdString(Window.windowTitle());
-  if (auto* Box = qobject_cast<QMessageBox*>(&Window)) Seen.Text = ToStdString(Box->text());
+  if (auto* Box = dynamic_cast<TMessageBoxWindow*>(&Window)) Seen.Text = ToStdString(Box->Text());
   if (auto* FormWindow = dynamic_cast<TFormWindow*>(&Window)) Seen.Form = &FormWindow->Form();
+  Seen.Bounds = BoundsOf(Window);
   FSeen.push_back(Seen);
 
   QPointer<QWidget> Shown(&Window);

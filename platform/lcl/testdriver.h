@@ -13,6 +13,7 @@
 
 class QWidget;
 class TCustomForm;
+class TListBox;
 class TTestDriver;
 
 // What to do with one modal window or message box once it appears, step by step. A script
@@ -42,11 +43,12 @@ private:
 };
 
 // A modal window or message box that appeared: its caption, a message box's text, a
-// window's form.
+// window's form, and where it stood on the screen (the window without its title bar).
 struct TModalSeen {
   std::string Caption;
   std::string Text;
   TCustomForm* Form = nullptr;
+  TRect Bounds;
 };
 
 // One per test: makes the Qt application (once per process), a program folder in a fresh
@@ -71,6 +73,11 @@ public:
   // whatever control lies on top there.
   void Tap(TCustomForm& Form, int X, int Y);
   void DoubleTap(TCustomForm& Form, int X, int Y);
+  // A tap or double tap on item Index of a shown list box, inside the item's rectangle,
+  // which is first scrolled into view as a user would. A missing item or a list that is not
+  // shown fails the test and taps nothing.
+  void TapItem(TListBox& List, int Index);
+  void DoubleTapItem(TListBox& List, int Index);
   void PressKey(TCustomForm& Form, std::uint16_t Key);
   void Type(TCustomForm& Form, const std::string& Text);
   // Taps the soft key captioned Key and, when Entry is given, the entry of that caption in
@@ -80,6 +87,8 @@ public:
   bool TapPopupEntry(const std::string& Text);
   // The title bar's close button of a shown window.
   void CloseWindow(TCustomForm& Form);
+  // Where the window stands on the screen, without its title bar.
+  TRect ScreenBounds(TCustomForm& Form);
 
   // Appends a script for the next modal window or message box that appears.
   TModalScript& WhenModal();

@@ -1,14 +1,20 @@
 #include "platform/lcl/widgets_p.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextLayout>
 #include <QTimer>
 
+#include <cmath>
 #include <iostream>
 #include <utility>
 
@@ -285,9 +291,10 @@ void TSoftKeyBar::Activate(int Key) {
     CallUserHandler([Item] { Item->Click(); });
     return;
   }
+  delete FPopup;
   auto* Popup = new QMenu(this);
+  FPopup = Popup;
   FillMenu(*Popup, *Item);
-  QObject::connect(Popup, &QMenu::aboutToHide, Popup, &QObject::deleteLater);
   // The menu opens upwards from its key, as on the handheld.
   QRect KeyArea = KeyRect(Key);
   QSize Size = Popup->sizeHint();
@@ -339,6 +346,11 @@ void TFormWindow::keyPressEvent(QKeyEvent* Event) {
 TListWidget::TListWidget() {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Like the handheld's list: no sideways scrolling; a wide item is cut at the right edge.
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setTextElideMode(Qt::ElideNone);
+  // One line of one font each: the layout measures one item instead of every one.
+  setUniformItemSizes(true);
   setFocusPolicy(Qt::StrongFocus);
   connect(this, &QListWidget::clicked, this, [this] {
     if (Control) FireUserEvent(Control->OnClick, Control);
@@ -348,10 +360,23 @@ TListWidget::TListWidget() {
   });
 }
 
+void TListWidget::updateGeometries() {
+  TControlWidget<QListWidget>::updateGeometries();
+  horizontalScrollBar()->setRange(0, 0);
+}
+
 void TListWidget::keyPressEvent(QKeyEvent* Event) {
   // A selection moved by the keys is a user's selection, as a tap is.
   int Before = currentRow();
   TControlWidget<QListWidget>::keyPressEvent(Event);
+  if (Control && currentRow() != Before && currentRow() >= 0)
+    FireUserEvent(Control->OnClick, Control);
+}
+
+void TListWidget::mouseMoveEvent(QMouseEvent* Event) {
+  // So is a selection dragged to another item, which ends in no click of its own.
+  int Before = currentRow();
+  TControlWidget<QListWidget>::mouseMoveEvent(Event);
   if (Control && currentRow() != Before && currentRow() >= 0)
     FireUserEvent(Control->OnClick, Control);
 }
@@ -381,4 +406,111 @@ TRadioWidget::TRadioWidget() {
     if (auto* Radio = dynamic_cast<TRadioButton*>(Control))
       CallUserHandler([Radio] { Radio->SetChecked(true); });
   });
+}
+
+// --- TMessageBoxWindow
+
+namespace {
+
+// A text that wraps at word boundaries and breaks a word that is longer than a line anywhere,
+// which a QLabel cannot do; its height follows its width.
+class TWrappedText : public QWidget {
+public:
+  TWrappedText(const QString& Text, QWidget* Parent) : QWidget(Parent), FText(Text) {
+    FText.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QSizePolicy Policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    Policy.setHeightForWidth(true);
+    setSizePolicy(Policy);
+  }
+
+  // Unwrapped: the widest line.
+  QSize sizeHint() const override {
+    QFontMetrics Metrics(font());
+    int Width = 0;
+    for (const QString& Line : FText.split(QChar::LineSeparator))
+      Width = std::max(Width, Metrics.horizontalAdvance(Line));
+    return QSize(Width + 1, LaidOut(Width + 1, nullptr));
+  }
+  QSize minimumSizeHint() const override {
+    QFontMetrics Metrics(font());
+    return QSize(Metrics.averageCharWidth(), Metrics.height());
+  }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int Width) const override { return LaidOut(Width, nullptr); }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter Painter(this);
+    Painter.setPen(palette().color(QPalette::WindowText));
+    LaidOut(width(), &Painter);
+  }
+
+private:
+  // Lays the text out at Width, draws it when Painter is set; returns its height.
+  int LaidOut(int Width, QPainter* Painter) const {
+    QTextLayout Layout(FText, font());
+    QTextOption Option;
+    Option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Layout.setTextOption(Option);
+    qreal Y = 0;
+    Layout.beginLayout();
+    for (QTextLine Line = Layout.createLine(); Line.isValid(); Line = Layout.createLine()) {
+      Line.setLineWidth(std::max(Width, 1));
+      Line.setPosition(QPointF(0, Y));
+      Y += Line.height();
+    }
+    Layout.endLayout();
+    if (Painter) Layout.draw(Painter, QPointF(0, 0));
+    return static_cast<int>(std::ceil(Y));
+  }
+
+  QString FText;
+};
+
+} // namespace
+
+TMessageBoxWindow::TMessageBoxWindow(const QString& Text, const QString& Caption, bool YesNo,
+                                     TIcon Icon)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint),
+      FText(Text) {
+  setWindowTitle(Caption);
+  setWindowModality(Qt::ApplicationModal);
+  setFont(ToQFont(TFont()));
+
+  auto* Outer = new QVBoxLayout(this);
+  Outer->setContentsMargins(8, 8, 8, 8);
+  Outer->setSpacing(8);
+  auto* Message = new QHBoxLayout;
+  Message->setSpacing(8);
+  if (Icon != TIcon::None) {
+    const int Size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    auto* Picture = new QLabel(this);
+    Picture->setPixmap(style()
+                           ->standardIcon(Icon == TIcon::Question ? QStyle::SP_MessageBoxQuestion
+                                                                  : QStyle::SP_MessageBoxCritical,
+                                          nullptr, this)
+                           .pixmap(Size, Size));
+    Message->addWidget(Picture, 0, Qt::AlignTop);
+  }
+  Message->addWidget(new TWrappedText(Text, this), 1);
+  Outer->addLayout(Message);
+
+  auto* Buttons = new QHBoxLayout;
+  Buttons->addStretch(1);
+  auto AddButton = [&](const char* ButtonCaption, void (QDialog::*Action)()) {
+    auto* Button = new QPushButton(QString::fromUtf8(ButtonCaption), this);
+    Buttons->addWidget(Button);
+    connect(Button, &QPushButton::clicked, this, Action);
+    return Button;
+  };
+  // Accepted is Yes or OK; Escape and the close button reject.
+  QPushButton* First = AddButton(YesNo ? "Ja" : "OK", &QDialog::accept);
+  if (YesNo) AddButton("Nein", &QDialog::reject);
+  First->setDefault(true);
+  Outer->addLayout(Buttons);
+
+  // As wide as the text wants, up to the screen's width; as high as the text wraps to.
+  const int Width = std::min(MessageBoxMaxWidth, Outer->sizeHint().width());
+  setFixedSize(Width, Outer->totalHeightForWidth(Width));
 }

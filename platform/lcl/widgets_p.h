@@ -3,9 +3,11 @@
 #pragma once
 
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
@@ -42,6 +44,22 @@ using TModalHook = std::function<void(QWidget* Window)>;
 void SetModalHook(TModalHook Hook);
 // Hands a modal window that has just been shown to the hook, from inside its loop.
 void AnnounceModal(QWidget* Window);
+
+// A message box that fits the handheld's screen: never wider than MessageBoxMaxWidth, its text
+// wrapped at word boundaries and a word too long for a line broken where it must.
+constexpr int MessageBoxMaxWidth = 240;
+
+class TMessageBoxWindow : public QDialog {
+public:
+  enum class TIcon { None, Question, Critical };
+  // Yes/No with YesNo ("Ja" the default, "Nein" also for Escape and the close button), else OK.
+  TMessageBoxWindow(const QString& Text, const QString& Caption, bool YesNo, TIcon Icon);
+  // The text as shown, with "\n" for each line break.
+  const QString& Text() const { return FText; }
+
+private:
+  QString FText;
+};
 
 // Height of the soft-key bar under a window's client area.
 constexpr int SoftKeyBarHeight = 26;
@@ -91,6 +109,9 @@ private:
   TCustomForm& Form() const;
 
   int FPressedKey = -1;
+  // The menu opened last. It is freed when the next one opens (or with the bar), never while
+  // it may still be handling the tap whose command runs a modal window's loop.
+  QPointer<QWidget> FPopup;
 };
 
 // The top-level window of a form: the client area with the soft keys below it.
@@ -137,7 +158,9 @@ public:
   TListWidget();
 
 protected:
+  void updateGeometries() override;
   void keyPressEvent(QKeyEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
 };
 
 class TComboWidget : public TControlWidget<QComboBox> {

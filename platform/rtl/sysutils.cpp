@@ -176,6 +176,23 @@ void WriteFileAtomically(const std::string& Path, std::string_view Bytes) {
   }
 }
 
+std::string WriteNewFile(const std::string& Folder, std::string_view Prefix,
+                         std::string_view Suffix, std::string_view Bytes) {
+  std::string pattern = IncludeTrailingPathDelimiter(Folder);
+  pattern.append(Prefix).append("XXXXXX").append(Suffix);
+  std::string path = pattern;
+  // mkostemps opens with O_CREAT | O_EXCL and mode 0600, trying names until one is free.
+  int fd = ::mkostemps(path.data(), static_cast<int>(Suffix.size()), O_CLOEXEC);
+  if (fd < 0) throw EFCreateError(CreateErrorText(pattern));
+  bool ok = WriteAll(fd, Bytes);
+  ok = (::close(fd) == 0) && ok;
+  if (!ok) {
+    ::unlink(path.c_str());
+    throw EFCreateError(CreateErrorText(path));
+  }
+  return path;
+}
+
 std::string GetEnvironmentVariable(const std::string& Name) {
   const char* value = std::getenv(Name.c_str());
   return value ? std::string(value) : std::string();

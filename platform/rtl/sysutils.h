@@ -81,6 +81,12 @@ std::string ReadFileBytes(const std::string& Path);
 // refused as a plain overwrite would be. When anything fails the previous file is untouched,
 // the temporary file is removed and EFCreateError names Path.
 void WriteFileAtomically(const std::string& Path, std::string_view Bytes);
+// Writes Bytes into a new file of Folder named Prefix, six random characters and Suffix,
+// created exclusively (an existing file or link is never opened) and readable only by its
+// owner; returns its path. When anything fails no file is left and EFCreateError names the
+// path (with "XXXXXX" for the random characters when no name could be taken).
+std::string WriteNewFile(const std::string& Folder, std::string_view Prefix,
+                         std::string_view Suffix, std::string_view Bytes);
 
 // The value of an environment variable, empty when it is not set.
 std::string GetEnvironmentVariable(const std::string& Name);

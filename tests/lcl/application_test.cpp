@@ -93,6 +93,37 @@ TEST_F(ApplicationTest, AMessageBoxReturnsTheButtonPressed) {
   EXPECT_EQ(Driver.ModalsSeen()[0].Text, "Möchtest du die Datei überschreiben?\n\n");
 }
 
+TEST_F(ApplicationTest, AMessageBoxFitsTheScreenAndWrapsLongTexts) {
+  const std::string Path = "/Storage Card/Eigene Dateien/"
+                           "TeambuildDateiMitEinemNamenOhneLeerzeichenUndOhneBindestriche.gtb";
+  const struct {
+    std::string Text;
+    int Flags;
+  } Boxes[] = {
+      {"OK", MB_OK},
+      {"Möchtest du die Datei überschreiben?\r\n\r\n\r\n\r\n", MB_YESNO},
+      {"Möchtest du Tarvil mobile wirklich schließen?\r\n\r\n\r\n\r\n", MB_YESNO},
+      {"Unable to create file \"" + Path + "\"", MB_OK},
+  };
+  for (const auto& Box : Boxes) {
+    Driver.WhenModal()
+        .Screenshot("application_box_" + std::to_string(&Box - Boxes))
+        .PressButton(Box.Flags == MB_YESNO ? "Ja" : "OK");
+    Application->MessageBox(Box.Text, "Tarvil mobile", Box.Flags);
+  }
+  ASSERT_EQ(Driver.ModalsSeen().size(), 4u);
+  for (const TModalSeen& Seen : Driver.ModalsSeen()) {
+    SCOPED_TRACE(Seen.Text);
+    EXPECT_LE(Seen.Bounds.Width(), 240);
+    EXPECT_GT(Seen.Bounds.Width(), 0);
+  }
+  // The file name has no blank to wrap at: it breaks where it must, over several lines, and
+  // stays whole in the text.
+  EXPECT_EQ(Driver.ModalsSeen()[3].Text, "Unable to create file \"" + Path + "\"");
+  EXPECT_GE(Driver.ModalsSeen()[3].Bounds.Height(), Driver.ModalsSeen()[0].Bounds.Height() + 20);
+  EXPECT_LT(Driver.ModalsSeen()[0].Bounds.Width(), 200) << "a short text makes a narrow box";
+}
+
 TEST_F(ApplicationTest, AModalWindowRunsInsideAModalWindow) {
   TEventLog& Log = F->Log;
   TDialogForm* Outer = nullptr;

@@ -11,22 +11,13 @@ namespace {
 
 using TLines = std::vector<std::string>;
 
-class ControlsTest : public ::testing::Test {
+class ControlsTest : public SampleFormTest {
 protected:
-  void SetUp() override {
-    RegisterSampleForm(Driver.ProgramFolder());
-    Application->CreateForm(SampleForm);
-    F = SampleForm;
-    F->Log.Clear();
-  }
   TLines TakeLog() {
     TLines Lines = F->Log.Lines;
     F->Log.Clear();
     return Lines;
   }
-
-  TTestDriver Driver;
-  TSampleForm* F = nullptr;
 };
 
 struct TTapCase {

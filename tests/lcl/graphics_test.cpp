@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "pngchunks.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <sys/stat.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -588,19 +591,6 @@ TEST(BmpTest, AMissingFileRaisesOpenErrorNamingIt) {
 
 // --- PNG files
 
-// The first bytes of the data of the first IDAT chunk, or "" when the file has none.
-std::string IdatStart(const std::string& Png) {
-  std::size_t pos = 8;
-  while (pos + 8 <= Png.size()) {
-    auto byte = [&](std::size_t i) { return std::uint32_t(std::uint8_t(Png[i])); };
-    std::uint32_t length =
-        byte(pos) << 24 | byte(pos + 1) << 16 | byte(pos + 2) << 8 | byte(pos + 3);
-    if (Png.compare(pos + 4, 4, "IDAT") == 0) return Png.substr(pos + 8, 2);
-    pos += 12 + length;
-  }
-  return "";
-}
-
 TEST(PngTest, SavedAtDeflateLevelNineAndReadBackExactly) {
   TempDir dir;
   // The picture of a team build has this size; with a full zlib window the header is 78 DA.
@@ -650,6 +640,35 @@ TEST(PngTest, AFileThatCannotBeCreatedRaisesCreateError) {
     EXPECT_EQ(e.Message(), "Unable to create file \"" + path + "\"");
   }
   EXPECT_FALSE(fs::exists(dir.Path / "missing"));
+}
+
+TEST(PngTest, ANewFileGetsANameOfItsOwnAndLeavesOthersAlone) {
+  TempDir dir;
+  WriteFile(dir.File("trvlscrn.png"), "someone else's file");
+  TBitmap picture = Filled(240, 223, RGBToColor(0xB0, 0xB0, 0xB0));
+  picture.Canvas().Brush().Color = clRed;
+  picture.Canvas().FillRect(Rect(30, 40, 60, 90));
+  std::string path = picture.SaveToNewPngFile(dir.Path.string(), "trvlscrn", ".png");
+  EXPECT_EQ(fs::path(path).parent_path(), dir.Path);
+  EXPECT_NE(path, dir.File("trvlscrn.png"));
+  std::string png = ReadFile(path);
+  EXPECT_EQ(IdatStart(png), "\x78\xDA");
+  TBitmap back;
+  back.LoadFromBytes(png);
+  EXPECT_EQ(back.Image(), picture.Image());
+  EXPECT_EQ(ReadFile(dir.File("trvlscrn.png")), "someone else's file");
+}
+
+TEST(CanvasTest, PixelsReadsColoursAndNothingOutside) {
+  TBitmap bitmap = Filled(4, 3, RGBToColor(10, 20, 30));
+  bitmap.Canvas().Brush().Color = clBtnFace;
+  bitmap.Canvas().FillRect(Rect(3, 2, 4, 3));
+  TCanvas& canvas = bitmap.Canvas();
+  EXPECT_EQ(canvas.Pixels(0, 0), RGBToColor(10, 20, 30));
+  EXPECT_EQ(canvas.Pixels(3, 2), ColorToRGB(clBtnFace));
+  for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {4, 0}, {0, 3}})
+    EXPECT_EQ(canvas.Pixels(x, y), clNone) << x << "," << y;
+  EXPECT_EQ(TBitmap().Canvas().Pixels(0, 0), clNone);
 }
 
 // --- copying between canvases

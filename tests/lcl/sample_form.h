@@ -2,6 +2,8 @@
 // the layer drive it.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "lcl_support.h"
@@ -10,6 +12,7 @@
 #include "platform/lcl/forms.h"
 #include "platform/lcl/menus.h"
 #include "platform/lcl/stdctrls.h"
+#include "platform/lcl/testdriver.h"
 
 // Client coordinates (240 x 268):
 //   Picture 0,0 40x40 (green PNG)       Grid 90,0 52x52, Frame 115,0 26x26 above it
@@ -188,3 +191,17 @@ inline void RegisterSampleForm(const std::string& Folder) {
   Strip.SaveToPngFile(Folder + "strip.png");
   RegisterTestResource("TEST_STRIP", "PNG", ReadFileBytes(Folder + "strip.png"));
 }
+
+// A UI test of the layer over the sample window, built and its log emptied.
+class SampleFormTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    RegisterSampleForm(Driver.ProgramFolder());
+    Application->CreateForm(SampleForm);
+    F = SampleForm;
+    F->Log.Clear();
+  }
+
+  TTestDriver Driver;
+  TSampleForm* F = nullptr;
+};

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <set>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -273,6 +274,39 @@ TEST_F(FilesTest, AtomicWriteTakesTheLongestNameTheFileSystemAllows) {
     fs::remove(Path(name));
   }
   EXPECT_EQ(EntryCount(), 0u);
+}
+
+TEST_F(FilesTest, NewFilesGetNamesOfTheirOwnReadableOnlyByTheOwner) {
+  mode_t mask = ::umask(0); // the owner-only mode must not come from the mask
+  std::set<std::string> names;
+  for (int i = 0; i < 40; ++i) {
+    std::string path =
+        WriteNewFile(Dir.string(), "trvlscrn", ".png", "picture " + std::to_string(i));
+    ASSERT_EQ(ExtractFilePath(path), Dir.string() + "/");
+    std::string name = ExtractFileName(path);
+    EXPECT_EQ(name.size(), 8u + 6u + 4u) << name;
+    EXPECT_TRUE(name.starts_with("trvlscrn") && name.ends_with(".png")) << name;
+    EXPECT_EQ(ReadFileBytes(path), "picture " + std::to_string(i));
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    names.insert(name);
+  }
+  ::umask(mask);
+  EXPECT_EQ(names.size(), 40u);
+  EXPECT_EQ(EntryCount(), 40u);
+}
+
+TEST_F(FilesTest, ANewFileThatCannotBeCreatedNamesItsPatternAndLeavesNothing) {
+  std::ofstream(Path("plain")) << "x";
+  for (const std::string& folder : {Path("missing"), Path("plain")}) {
+    try {
+      WriteNewFile(folder, "trvlscrn", ".png", "x");
+      ADD_FAILURE() << folder;
+    } catch (const EFCreateError& e) {
+      EXPECT_EQ(e.Message(), "Unable to create file \"" + folder + "/trvlscrnXXXXXX.png\"");
+    }
+  }
+  EXPECT_EQ(EntryCount(), 1u);
+  EXPECT_EQ(ReadFileBytes(Path("plain")), "x");
 }
 
 TEST(EnvironmentTest, ReadsSetAndUnsetVariables) {

@@ -183,7 +183,7 @@ enum class TPlace { Control, FormLevel, MenuEntry, Form };
 
 using TSetter = std::function<void(TComponent&, const TValue&)>;
 
-// A property handed to a setter of the component: Setter(&TControl::SetLeft, &TValue::Int).
+// A property handed to a setter of the component: Setter(&TLabel::SetCaption, &TValue::Text).
 template <class C, class A, class Kind> TSetter Setter(void (C::*Set)(A), Kind Read) {
   return [Set, Read](TComponent& Component, const TValue& V) {
     (static_cast<C&>(Component).*Set)(std::invoke(Read, V));
@@ -197,7 +197,7 @@ template <class C, class B, class F, class Kind> TSetter Field(F B::*Member, Kin
   };
 }
 // A property that is a field of a part of the component:
-// PartField(&TControl::Font, &TFont::Height, &TValue::Int) for "Font.Height".
+// PartField(&TControl::Font, &TFont::Bold, &TValue::Bool) for "Font.Bold".
 template <class C, class P, class F, class Kind>
 TSetter PartField(P& (C::*Part)(), F P::*Member, Kind Read) {
   return [Part, Member, Read](TComponent& Component, const TValue& V) {

@@ -17,13 +17,20 @@
 
 namespace {
 
-// A folder of its own in memory where possible: every write renames a temporary file.
-std::string Folder() {
-  std::string pattern =
+// A folder of its own in memory where possible (every write renames a temporary file), removed
+// with its file when the run ends.
+struct TFolder {
+  std::string Path =
       (DirectoryExists("/dev/shm") ? std::string("/dev/shm") : "/tmp") + "/tarvil-fuzz-ini-XXXXXX";
-  if (!::mkdtemp(pattern.data())) std::abort();
-  return pattern + "/";
-}
+  TFolder() {
+    if (!::mkdtemp(Path.data())) std::abort();
+  }
+  ~TFolder() {
+    DeleteFile(File());
+    ::rmdir(Path.c_str());
+  }
+  std::string File() const { return Path + "/trvl-mbl.ini"; }
+};
 
 using TKey = std::pair<std::string, std::string>; // section, key
 
@@ -63,7 +70,8 @@ bool Same(const TKey& A, const TKey& B) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
-  static const std::string Path = Folder() + "trvl-mbl.ini";
+  static const TFolder Folder;
+  const std::string Path = Folder.File();
   if (Size < 1) return 0;
   std::string_view input(reinterpret_cast<const char*>(Data), Size);
   const TKey& written = KnownKeys[static_cast<std::uint8_t>(input[0]) % KnownKeys.size()];

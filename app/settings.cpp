@@ -1,6 +1,8 @@
 // The settings panel: the skill database and the screen format.
 #include "app/unit1.h"
 
+#include "platform/rtl/sysutils.h"
+
 namespace {
 
 // Stores the format at once (HighRes, then High) and takes it into the window's flags.
@@ -11,9 +13,63 @@ void StoreScreenFormat(TMainForm& Form, bool HighRes, bool High) {
   Form.TallScreen = High;
 }
 
+bool SameTextAscii(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  for (std::size_t i = 0; i < A.size(); ++i) {
+    auto Lower = [](char C) { return C >= 'A' && C <= 'Z' ? char(C - 'A' + 'a') : C; };
+    if (Lower(A[i]) != Lower(B[i])) return false;
+  }
+  return true;
+}
+
+// Without a database to offer the program cannot go on: the message, then the end once
+// control is back in the message loop.
+void EndWithoutDatabases() {
+  Application->MessageBox(tarvilmobileconstants::errornodatabases, tarvilmobileconstants::error,
+                          MB_OK);
+  Application->Terminate();
+}
+
 } // namespace
 
-void TMainForm::FileSettingsClick(TObject* /*Sender*/) {}
+bool DatabaseNameAllowed(std::string_view Name) {
+  return !Name.empty() && Name.find('/') == std::string_view::npos && Name != "..";
+}
+
+std::string DatabaseFileName(std::string_view Name) {
+  return ProgramFolder() + "skilldata/" + std::string(Name) + ".csv";
+}
+
+std::string DatabaseNameOfEntry(std::string_view Entry) {
+  const std::size_t Dot = Entry.rfind('.');
+  return std::string(Dot == std::string_view::npos ? Entry : Entry.substr(0, Dot));
+}
+
+int DatabaseEntryFor(const TStrings& Entries, std::string_view Name) {
+  const std::string Wanted = std::string(Name) + ".csv";
+  for (int i = 0; i < Entries.Count(); ++i)
+    if (SameTextAscii(Entries.Get(i), Wanted)) return i;
+  return 0;
+}
+
+void TMainForm::FileSettingsClick(TObject* /*Sender*/) {
+  const std::string Folder = ProgramFolder() + "skilldata";
+  if (!DirectoryExists(Folder)) return EndWithoutDatabases();
+  // Read anew at every opening, so that a database copied in meanwhile is offered.
+  DBListBox->SetDirectory(Folder);
+  if (DBListBox->Items().Count() == 0) return EndWithoutDatabases();
+  DBListBox->SetItemIndex(DatabaseEntryFor(DBListBox->Items(), SkillDBName));
+  Focus->Hide();
+  SettingsPanel->Show();
+}
+
+void TMainForm::AcceptSettings() {
+  const int Entry = DBListBox->ItemIndex();
+  if (Entry < 0) return;
+  SkillDBName = DatabaseNameOfEntry(DBListBox->Items().Get(Entry));
+  SettingsPanel->Hide();
+  LoadApplication();
+}
 
 // A radio button's OnChange runs also for the button that is unchecked; only the button that
 // becomes checked stores its format.

@@ -85,6 +85,7 @@ void TMainForm::FormCreate(TObject* /*Sender*/) {
   }
 
   Randomize();
-  NeedSettings = !FileExists(Folder + "skilldata/" + SkillDBName + ".csv");
+  // A name that would lead out of the folder "skilldata" counts as a missing database.
+  NeedSettings = !DatabaseNameAllowed(SkillDBName) || !FileExists(DatabaseFileName(SkillDBName));
   if (!NeedSettings) ShowSplash();
 }

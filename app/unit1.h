@@ -181,6 +181,9 @@ public:
   void ShowSkillInfo(std::int32_t Id);
   // Skill chooser (chooser.cpp): previews the selected item's icon, describes it when asked.
   void DrawSelSkill(bool Describe);
+  // Settings panel (settings.cpp): takes the selected database and loads it; the close
+  // request does this while the panel is open.
+  void AcceptSettings();
 
 protected:
   const TPublishedTable& Published() const override;
@@ -204,6 +207,20 @@ int SeriesNumber(const TObject* Sender, std::string_view Prefix, std::string_vie
 
 // The folder of the program file with its trailing "/": every data file is named from it.
 std::string ProgramFolder();
+
+// The settings panel's database names (settings.cpp). A name the settings file may choose:
+// not empty, and naming a file inside the folder "skilldata" (no "/", not "..").
+bool DatabaseNameAllowed(std::string_view Name);
+// Program folder + "skilldata/" + Name + ".csv".
+std::string DatabaseFileName(std::string_view Name);
+// A database list entry without its last extension ("a.b.csv" gives "a.b").
+std::string DatabaseNameOfEntry(std::string_view Entry);
+// The entry Name + ".csv", letter case ignored; 0 (the first) when there is none.
+int DatabaseEntryFor(const TStrings& Entries, std::string_view Name);
+
+// The file commands' name rule (filecommands.cpp): Path with ".gtb" appended unless it ends
+// in ".gtb", letter case significant.
+std::string WithTeamBuildExtension(const std::string& Path);
 
 // Unit start: empties BuildsDir and registers the window's definition and its pictures.
 void RegisterMainForm();

@@ -138,6 +138,7 @@ TGraphicControl::~TGraphicControl() {
 }
 
 void TGraphicControl::Repaint() {
+  AnnounceRepaint(*this);
   if (Parent()) Parent()->ClientWidget()->repaint(FLeft, FTop, FWidth, FHeight);
 }
 
@@ -185,6 +186,7 @@ void TWinControl::SetEnabled(bool Value) {
 }
 
 void TWinControl::Repaint() {
+  AnnounceRepaint(*this);
   ApplyLook();
   FWidget->repaint();
 }

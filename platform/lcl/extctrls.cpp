@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -83,9 +84,23 @@ TPanel::TPanel(TComponent* AOwner) : TWinControl(AOwner, new TContainerWidget) {
 
 // --- TTimer
 
+namespace {
+
+// The handheld's timer message comes only when no paint is pending: a timer of a window that
+// is shown but not yet on screen skips its ticks until the window has had its first paint.
+bool WaitsForFirstPaint(const TTimer& Timer) {
+  auto* Form = dynamic_cast<TCustomForm*>(Timer.Owner());
+  if (!Form || !Form->Visible()) return false;
+  QWindow* Handle = Form->Window().windowHandle();
+  return !Handle || !Handle->isExposed();
+}
+
+} // namespace
+
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner), FTimer(std::make_unique<QTimer>()) {
-  QObject::connect(FTimer.get(), &QTimer::timeout, FTimer.get(),
-                   [this] { FireUserEvent(OnTimer, this); });
+  QObject::connect(FTimer.get(), &QTimer::timeout, FTimer.get(), [this] {
+    if (!WaitsForFirstPaint(*this)) FireUserEvent(OnTimer, this);
+  });
   UpdateTimer();
 }
 

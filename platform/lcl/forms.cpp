@@ -152,6 +152,7 @@ void TCustomForm::Close() {
 }
 
 void TCustomForm::Repaint() {
+  AnnounceRepaint(*this);
   ApplyLook();
   FWindow->Client()->repaint();
 }
@@ -248,8 +249,10 @@ void TApplication::CallHandler(const std::function<void()>& Handler) {
   try {
     Handler();
   } catch (const Exception& E) {
+    if (FErrorObserver) FErrorObserver(E);
     ShowException(E.Message());
   } catch (const std::exception& E) {
+    if (FErrorObserver) FErrorObserver(E);
     ShowException(E.what());
   }
 }

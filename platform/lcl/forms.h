@@ -247,6 +247,10 @@ public:
   // For the layer: runs an event handler for a user's action, showing the message of an
   // error that leaves it in the error box.
   void CallHandler(const std::function<void()>& Handler);
+  // Told of every error that leaves a handler, before its error box: tests count them by kind.
+  void SetErrorObserver(std::function<void(const std::exception& Error)> Observer) {
+    FErrorObserver = std::move(Observer);
+  }
   void AddModalLoop(QEventLoop* Loop);
   void RemoveModalLoop(QEventLoop* Loop);
 
@@ -257,6 +261,7 @@ private:
   bool FOwnsQtApplication = false;
   QEventLoop* FMainLoop = nullptr;
   std::vector<QEventLoop*> FModalLoops;
+  std::function<void(const std::exception&)> FErrorObserver;
 };
 
 extern TApplication* Application;

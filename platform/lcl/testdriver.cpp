@@ -16,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cxxabi.h>
 #include <optional>
+#include <typeinfo>
 
 #include "platform/lcl/forms.h"
 #include "platform/lcl/menus.h"
@@ -66,6 +69,13 @@ void KeyTo(QWidget& Window, std::uint16_t Key) {
 void TypeInto(QWidget& Window, const std::string& Text) {
   QWidget* Target = Window.focusWidget() ? Window.focusWidget() : &Window;
   QTest::keyClicks(Target, ToQString(Text));
+}
+
+std::string DemangledName(const std::type_info& Type) {
+  int Status = 0;
+  std::unique_ptr<char, void (*)(void*)> Name(
+      abi::__cxa_demangle(Type.name(), nullptr, nullptr, &Status), std::free);
+  return Status == 0 && Name ? std::string(Name.get()) : std::string(Type.name());
 }
 
 // Where a tap on item Index of List lands, in coordinates of its window; nothing when the
@@ -167,10 +177,15 @@ TTestDriver::TTestDriver() : FState(std::make_unique<TState>()) {
   SetProgramFileName(FProgramFolder + "tarvil");
   FState->App = std::make_unique<TApplication>();
   SetModalHook([this](QWidget* Window) { ModalShown(*Window); });
+  FState->App->SetErrorObserver([this](const std::exception& Error) {
+    FErrors.push_back({DemangledName(typeid(Error)), Error.what()});
+  });
+  SetRepaintHook([this](TControl& Control) { RepaintAsked(Control); });
 }
 
 TTestDriver::~TTestDriver() {
   SetModalHook(nullptr);
+  SetRepaintHook(nullptr);
   FState->App.reset();
   QApplication::processEvents();
   SetProgramFileName(FOldProgramFileName);
@@ -319,7 +334,14 @@ void TTestDriver::ModalShown(QWidget& Window) {
   FSeen.push_back(Seen);
 
   QPointer<QWidget> Shown(&Window);
-  if (FScripts.empty()) {
+  if (FScripts.empty() && FMakeScript) {
+    TModalScript Script;
+    FMakeScript(Script, Seen);
+    for (auto& Step : Script.FSteps) {
+      if (!Shown || !Shown->isVisible()) break;
+      Step(*Shown);
+    }
+  } else if (FScripts.empty()) {
     ADD_FAILURE() << "a modal window appeared without a script: \"" << Seen.Caption << "\" "
                   << Seen.Text;
   } else {
@@ -338,6 +360,22 @@ void TTestDriver::ModalShown(QWidget& Window) {
   // Whatever the script left open is closed, so that the test goes on.
   if (Shown && Shown->isVisible()) Shown->close();
   if (Shown && Shown->isVisible() && Application) Application->Terminate();
+}
+
+void TTestDriver::RepaintAsked(TControl& Control) {
+  TRepaintSeen Seen{Control.Name(), "", Control.Width()};
+  if (auto* Label = dynamic_cast<TLabel*>(&Control))
+    Seen.Caption = Label->Caption();
+  else if (auto* Form = dynamic_cast<TCustomForm*>(&Control))
+    Seen.Caption = Form->Caption();
+  FRepaints.push_back(std::move(Seen));
+}
+
+std::vector<TRepaintSeen> TTestDriver::RepaintsOf(const std::string& Name) const {
+  std::vector<TRepaintSeen> Found;
+  for (const TRepaintSeen& Seen : FRepaints)
+    if (Seen.Name == Name) Found.push_back(Seen);
+  return Found;
 }
 
 bool TTestDriver::WaitUntil(const std::function<bool()>& Condition, int TimeoutMs) {

@@ -12,6 +12,7 @@
 #include "platform/lcl/graphics.h"
 
 class QWidget;
+class TControl;
 class TCustomForm;
 class TListBox;
 class TTestDriver;
@@ -49,6 +50,15 @@ struct TModalSeen {
   std::string Text;
   TCustomForm* Form = nullptr;
   TRect Bounds;
+};
+
+// An immediate repaint (Repaint) of a control or a whole window, as it was asked for: the
+// control's name, its caption at that moment (a label's or a window's, else empty) and its
+// width.
+struct TRepaintSeen {
+  std::string Name;
+  std::string Caption;
+  int Width = 0;
 };
 
 // One per test: makes the Qt application (once per process), a program folder in a fresh
@@ -93,6 +103,23 @@ public:
   // Appends a script for the next modal window or message box that appears.
   TModalScript& WhenModal();
   const std::vector<TModalSeen>& ModalsSeen() const { return FSeen; }
+  // For sessions whose modal windows cannot be foreseen: a window that appears while no
+  // script waits gets the script that Make writes for it, and is closed if it stays open.
+  using TScriptMaker = std::function<void(TModalScript& Script, const TModalSeen& Seen)>;
+  void WhenUnscripted(TScriptMaker Make) { FMakeScript = std::move(Make); }
+
+  // Every error that left an event handler for the error box: its class and its message.
+  struct TErrorSeen {
+    std::string Kind;
+    std::string Message;
+  };
+  const std::vector<TErrorSeen>& ErrorsSeen() const { return FErrors; }
+
+  // Every immediate repaint since the driver was made or the record was last cleared.
+  const std::vector<TRepaintSeen>& RepaintsSeen() const { return FRepaints; }
+  // The repaints of the control of that name only.
+  std::vector<TRepaintSeen> RepaintsOf(const std::string& Name) const;
+  void ClearRepaints() { FRepaints.clear(); }
 
   // Runs the message loop until Condition holds; false when TimeoutMs passed first.
   bool WaitUntil(const std::function<bool()>& Condition, int TimeoutMs = 5000);
@@ -111,6 +138,7 @@ public:
 private:
   friend class TModalScript;
   void ModalShown(QWidget& Window);
+  void RepaintAsked(TControl& Control);
   static std::string SaveScreenshot(QWidget& Window, const std::string& Name);
 
   struct TState;
@@ -119,4 +147,7 @@ private:
   std::string FOldProgramFileName;
   std::vector<std::unique_ptr<TModalScript>> FScripts;
   std::vector<TModalSeen> FSeen;
+  TScriptMaker FMakeScript;
+  std::vector<TErrorSeen> FErrors;
+  std::vector<TRepaintSeen> FRepaints;
 };

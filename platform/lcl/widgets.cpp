@@ -42,6 +42,11 @@ TModalHook& StoredModalHook() {
   return Hook;
 }
 
+TRepaintHook& StoredRepaintHook() {
+  static TRepaintHook Hook;
+  return Hook;
+}
+
 TMouseButton ButtonOf(Qt::MouseButton Button) {
   switch (Button) {
   case Qt::RightButton:
@@ -146,6 +151,14 @@ void AnnounceModal(QWidget* Window) {
     TModalHook Hook = StoredModalHook();
     if (Shown && Hook) Hook(Shown);
   });
+}
+
+void SetRepaintHook(TRepaintHook Hook) {
+  StoredRepaintHook() = std::move(Hook);
+}
+
+void AnnounceRepaint(TControl& Control) {
+  if (StoredRepaintHook()) StoredRepaintHook()(Control);
 }
 
 // --- TContainerWidget
@@ -379,6 +392,18 @@ void TListWidget::mouseMoveEvent(QMouseEvent* Event) {
   TControlWidget<QListWidget>::mouseMoveEvent(Event);
   if (Control && currentRow() != Before && currentRow() >= 0)
     FireUserEvent(Control->OnClick, Control);
+}
+
+QItemSelectionModel::SelectionFlags TListWidget::selectionCommand(const QModelIndex& Index,
+                                                                  const QEvent* Event) const {
+  // As on the handheld, the user moves the selection but never takes it away: a tap below
+  // the last item, or one with Ctrl held, leaves it as it is.
+  if (!Index.isValid()) return QItemSelectionModel::NoUpdate;
+  QItemSelectionModel::SelectionFlags Flags =
+      TControlWidget<QListWidget>::selectionCommand(Index, Event);
+  if (Flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
+    return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+  return Flags;
 }
 
 TComboWidget::TComboWidget() {

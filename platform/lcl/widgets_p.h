@@ -45,6 +45,12 @@ void SetModalHook(TModalHook Hook);
 // Hands a modal window that has just been shown to the hook, from inside its loop.
 void AnnounceModal(QWidget* Window);
 
+// Called at every immediate repaint of a control or a whole window (Repaint), before it
+// paints; the test driver records them.
+using TRepaintHook = std::function<void(TControl& Control)>;
+void SetRepaintHook(TRepaintHook Hook);
+void AnnounceRepaint(TControl& Control);
+
 // A message box that fits the handheld's screen: never wider than MessageBoxMaxWidth, its text
 // wrapped at word boundaries and a word too long for a line broken where it must.
 constexpr int MessageBoxMaxWidth = 240;
@@ -161,6 +167,8 @@ protected:
   void updateGeometries() override;
   void keyPressEvent(QKeyEvent* Event) override;
   void mouseMoveEvent(QMouseEvent* Event) override;
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& Index,
+                                                       const QEvent* Event) const override;
 };
 
 class TComboWidget : public TControlWidget<QComboBox> {

@@ -43,6 +43,12 @@ protected:
   std::string SettingsPath() const { return Driver.ProgramFolder() + "trvl-mbl.ini"; }
   std::string SettingsText() const { return ReadFileBytes(SettingsPath()); }
   TMainForm& Create() { return CreateMainForm(); }
+  // The window as its creation leaves it: the start timer's event never comes.
+  TMainForm& CreateAtStart() {
+    TMainForm& F = Create();
+    F.Timer1->SetEnabled(false);
+    return F;
+  }
 
   template <class C> C& Control(const std::string& Name) {
     auto* Found = dynamic_cast<C*>(MainForm->FindComponent(Name));

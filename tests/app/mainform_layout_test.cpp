@@ -71,6 +71,9 @@ protected:
     MainFormTest::SetUp();
     WriteGoodFolder("");
     Create();
+    // The timer's event would open the settings panel over the layout.
+    TimerEnabledAtCreation = MainForm->Timer1->Enabled();
+    MainForm->Timer1->SetEnabled(false);
   }
 
   // Records which control a tap reaches, in place of the handlers.
@@ -91,6 +94,7 @@ protected:
   }
 
   std::vector<std::string> Reached;
+  bool TimerEnabledAtCreation = false;
 };
 
 TEST_F(MainFormLayoutTest, EveryControlStandsAtItsPlaceWithItsSizeAndVisibility) {
@@ -248,7 +252,7 @@ TEST_F(MainFormLayoutTest, BothProfessionImageListsAndTheStartTimer) {
   EXPECT_EQ(Image.Width(), 32);
 
   EXPECT_EQ(F.Timer1->Interval(), 1);
-  EXPECT_TRUE(F.Timer1->Enabled());
+  EXPECT_TRUE(TimerEnabledAtCreation);
   EXPECT_TRUE(static_cast<bool>(F.Timer1->OnTimer));
 }
 

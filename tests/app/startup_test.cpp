@@ -97,7 +97,7 @@ const std::vector<TDatabaseCase> DatabaseCases = {
     {"no skilldata folder", "[General]\nSkillDB=deutsch\n", {}, {}, true},
     {"a folder of that name", "[General]\nSkillDB=deutsch\n", {}, {"deutsch.csv"}, true},
     {"SkillDB missing", "[Device]\nHighRes=0\n", {"deutsch.csv"}, {}, true},
-    {"SkillDB empty names .csv", "[General]\nSkillDB=\n", {".csv"}, {}, false},
+    {"SkillDB empty counts as missing", "[General]\nSkillDB=\n", {".csv"}, {}, true},
 };
 
 TEST(MainFormStart, TheChosenDatabaseDecidesBetweenSplashAndEmptyWindow) {
@@ -119,7 +119,7 @@ TEST(MainFormStart, TheChosenDatabaseDecidesBetweenSplashAndEmptyWindow) {
 
 TEST_F(MainFormTest, WithTheDatabasePresentTheWindowOpensOnTheSplash) {
   WriteGoodFolder();
-  TMainForm& F = Create();
+  TMainForm& F = CreateAtStart();
   EXPECT_FALSE(F.NeedSettings);
   EXPECT_EQ(F.SkillDBName, "deutsch");
   EXPECT_EQ(F.Color(), clWhite);
@@ -153,7 +153,7 @@ TEST_F(MainFormTest, WithTheDatabasePresentTheWindowOpensOnTheSplash) {
 
 TEST_F(MainFormTest, The240x400FormatSetsTheSplashLowerInATallerWindow) {
   WriteGoodFolder("[General]\nSkillDB=deutsch\n[Device]\nHighRes=0\nHigh=1\n");
-  TMainForm& F = Create();
+  TMainForm& F = CreateAtStart();
   EXPECT_TRUE(F.LowRes400->Checked());
   EXPECT_EQ(F.ClientWidth(), MainClientWidth);
   EXPECT_EQ(F.ClientHeight(), MainClientHeightTall);
@@ -172,7 +172,7 @@ TEST_F(MainFormTest, The240x400FormatSetsTheSplashLowerInATallerWindow) {
 
 TEST_F(MainFormTest, The480x640FormatKeepsTheSplashOfTheSmallScreen) {
   WriteGoodFolder("[General]\nSkillDB=deutsch\n[Device]\nHighRes=1\nHigh=0\n");
-  TMainForm& F = Create();
+  TMainForm& F = CreateAtStart();
   EXPECT_TRUE(F.HighResMode);
   EXPECT_EQ(F.ClientHeight(), MainClientHeight);
   EXPECT_EQ(F.LoadingBackground->Top(), 69);
@@ -182,7 +182,7 @@ TEST_F(MainFormTest, The480x640FormatKeepsTheSplashOfTheSmallScreen) {
 
 TEST_F(MainFormTest, WithTheDatabaseMissingTheWindowOpensEmpty) {
   WriteGoodFolder(""); // the first start: no settings file
-  TMainForm& F = Create();
+  TMainForm& F = CreateAtStart();
   EXPECT_TRUE(F.NeedSettings);
   EXPECT_EQ(F.SkillDBName, "");
   EXPECT_EQ(F.Color(), clBtnFace);
@@ -240,11 +240,13 @@ TEST_F(MainFormTest, FieldsAndGlobalsHoldTheirStartValues) {
 }
 
 TEST_F(MainFormTest, TheStartTimerRunsOnceTheWindowIsShownAndSwitchesItselfOff) {
-  WriteGoodFolder();
+  WriteGoodFolder(""); // no database chosen: the timer opens the settings panel
   TMainForm& F = Create();
   EXPECT_TRUE(F.Timer1->Enabled());
+  EXPECT_FALSE(F.SettingsPanel->Visible());
   Driver.Show(F);
   EXPECT_TRUE(Driver.WaitUntil([&] { return !F.Timer1->Enabled(); }, 2000));
+  EXPECT_TRUE(F.SettingsPanel->Visible());
 }
 
 // --- The "builds" folder and the icon library

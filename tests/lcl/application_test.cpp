@@ -243,6 +243,36 @@ TEST_F(ApplicationTest, RepaintPaintsAtOnceWhileTheLoopIsBusy) {
   EXPECT_EQ(Driver.ScreenPixelAt(*F, 200, 100), clRed);
 }
 
+TEST_F(ApplicationTest, TheDriverRecordsEachImmediateRepaintWithCaptionAndWidth) {
+  Driver.Show(*F);
+  Driver.ClearRepaints();
+  F->Over->SetCaption("Eins");
+  F->Over->Repaint();
+  F->Over->SetCaption("Zwei");
+  F->Frame->SetWidth(40);
+  F->Frame->Repaint();
+  F->Over->Invalidate(); // painted later by the loop: not an immediate repaint
+  F->Over->Repaint();
+  F->List->Repaint();
+  F->Repaint();
+  const auto& Seen = Driver.RepaintsSeen();
+  ASSERT_EQ(Seen.size(), 5u);
+  EXPECT_EQ(Seen[0].Name, "Over");
+  EXPECT_EQ(Seen[0].Caption, "Eins");
+  EXPECT_EQ(Seen[1].Name, "Frame");
+  EXPECT_EQ(Seen[1].Width, 40);
+  EXPECT_EQ(Seen[1].Caption, "");
+  EXPECT_EQ(Seen[2].Caption, "Zwei");
+  EXPECT_EQ(Seen[3].Name, "List");
+  EXPECT_EQ(Seen[4].Name, "SampleForm");
+  EXPECT_EQ(Seen[4].Caption, "Probe");
+  EXPECT_EQ(Driver.RepaintsOf("Over").size(), 2u);
+  Driver.ProcessEvents(); // the loop's own painting is no repaint asked for
+  EXPECT_EQ(Driver.RepaintsSeen().size(), 5u);
+  Driver.ClearRepaints();
+  EXPECT_TRUE(Driver.RepaintsSeen().empty());
+}
+
 TEST_F(ApplicationTest, ClosingTheMainWindowFromCodeEndsTheProgram) {
   Driver.Show(*F);
   F->Close();

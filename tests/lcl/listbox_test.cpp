@@ -136,4 +136,24 @@ TEST_F(ListBoxTest, ASelectionDraggedToAnotherItemIsTheUsersSelection) {
   EXPECT_EQ(F->Log.Lines, (TLines{"List.OnClick 3", "List.OnClick 4"}));
 }
 
+TEST_F(ListBoxTest, TheUserMovesTheSelectionButNeverTakesItAway) {
+  for (int i = 0; i < 2; ++i) F->List->Items().Add(Item("Eintrag " + std::to_string(i), i));
+  Driver.Show(*F);
+  Driver.TapItem(*F->List, 1);
+  F->Log.Clear();
+  auto& List = static_cast<QListWidget&>(*F->List->Widget());
+  QWindow* Window = List.window()->windowHandle();
+  const QPoint OnItem =
+      List.viewport()->mapTo(List.window(), List.visualItemRect(List.item(1)).center());
+  // Below the last item: the list's empty face (client 60, 140 lies in the list's last rows).
+  QTest::mouseClick(Window, Qt::LeftButton, {}, QPoint(60, 140));
+  EXPECT_EQ(F->List->ItemIndex(), 1);
+  // Ctrl with a tap on the selected item would deselect it in a desktop list.
+  QTest::mouseClick(Window, Qt::LeftButton, Qt::ControlModifier, OnItem);
+  EXPECT_EQ(F->List->ItemIndex(), 1);
+  EXPECT_TRUE(List.item(1)->isSelected());
+  QTest::keyClick(Window, Qt::Key_Space, Qt::ControlModifier);
+  EXPECT_TRUE(List.item(1)->isSelected());
+}
+
 } // namespace

@@ -10,17 +10,7 @@
 
 #include "platform/lcl/forms.h"
 #include "platform/lcl/widgets_p.h"
-
-namespace {
-
-bool SameText(const std::string& A, const std::string& B) {
-  return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) {
-           auto Up = [](char C) { return (C >= 'a' && C <= 'z') ? char(C - 32) : C; };
-           return Up(X) == Up(Y);
-         });
-}
-
-} // namespace
+#include "platform/rtl/sysutils.h"
 
 // --- TComponent
 

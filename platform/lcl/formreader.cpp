@@ -1,10 +1,9 @@
 #include "platform/lcl/formreader.h"
 
-#include <QRegularExpression>
-#include <QString>
-#include <QXmlStreamReader>
-
 #include <algorithm>
+#include <charconv>
+#include <climits>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -14,26 +13,22 @@
 #include "platform/lcl/forms.h"
 #include "platform/lcl/menus.h"
 #include "platform/lcl/stdctrls.h"
-#include "platform/lcl/widgets_p.h"
 #include "platform/rtl/resources.h"
+#include "platform/rtl/xmlparser.h"
 
 namespace {
 
 // --- The definition as read: elements with their attributes and lines.
 
-struct TAttribute {
-  QString Name;
-  QString Value;
-  int Line = 0;
-};
+using TAttribute = TXmlParser::TAttribute;
 
 struct TElement {
-  QString Kind;
+  std::string Kind;
   int Line = 0;
   std::vector<TAttribute> Attributes;
   std::vector<TElement> Children;
 
-  const TAttribute* Find(const QString& Name) const {
+  const TAttribute* Find(std::string_view Name) const {
     for (const TAttribute& A : Attributes)
       if (A.Name == Name) return &A;
     return nullptr;
@@ -47,121 +42,109 @@ public:
   std::string Message;
 };
 
-std::string Quoted(const QString& Text) {
-  return "\"" + ToStdString(Text) + "\"";
+std::string Quoted(std::string_view Text) {
+  return "\"" + std::string(Text) + "\"";
 }
 
-// Reads the XML text into elements. QXmlStreamReader checks the syntax; the line of each
-// attribute is found in the text of its start tag, for messages that point at it.
-class TDefinitionText {
-public:
-  explicit TDefinitionText(std::string_view Bytes)
-      : FText(QString::fromUtf8(Bytes.data(), static_cast<qsizetype>(Bytes.size()))) {
-    FLineStarts.push_back(0);
-    for (qsizetype i = 0; i < FText.size(); ++i)
-      if (FText[i] == QLatin1Char('\n')) FLineStarts.push_back(i + 1);
-  }
-
-  TElement Read() {
-    QXmlStreamReader Reader(FText);
-    TElement Root;
-    bool HaveRoot = false;
-    while (!Reader.atEnd()) {
-      Reader.readNext();
-      if (Reader.isStartElement()) {
-        Root = ReadElement(Reader);
-        HaveRoot = true;
-      } else if (Reader.isCharacters() && !Reader.isWhitespace()) {
-        throw TDefinitionError(static_cast<int>(Reader.lineNumber()), "text outside the form");
+// Reads the XML text into elements. The run-time library's scanner checks the syntax and
+// gives every tag and attribute the line it stands on, for messages that point at it.
+TElement ReadElements(std::string_view Bytes) {
+  TXmlParser Parser;
+  Parser.LoadFromBuffer(Bytes);
+  TElement Root;
+  bool HaveRoot = false;
+  // The elements whose end tag is still to come; only the innermost one gains children, so
+  // the others stay where they are.
+  std::vector<TElement*> Open;
+  try {
+    while (Parser.Scan()) {
+      switch (Parser.CurPartType()) {
+      case ptStartTag:
+      case ptEmptyTag: {
+        TElement Element{Parser.CurName(), Parser.CurLine(), Parser.CurAttributes(), {}};
+        TElement* Placed = &Root;
+        if (Open.empty()) {
+          Root = std::move(Element);
+          HaveRoot = true;
+        } else {
+          Placed = &Open.back()->Children.emplace_back(std::move(Element));
+        }
+        if (Parser.CurPartType() == ptStartTag) Open.push_back(Placed);
+        break;
+      }
+      case ptEndTag:
+        Open.pop_back();
+        break;
+      case ptContent:
+      case ptCData:
+        throw TDefinitionError(Parser.CurLine(), Open.empty()
+                                                     ? "text outside the form"
+                                                     : "unexpected text in " + Open.back()->Kind);
+      default: // declaration, comments, processing instructions, a document type
+        break;
       }
     }
-    if (Reader.hasError())
-      throw TDefinitionError(static_cast<int>(Reader.lineNumber()),
-                             ToStdString(Reader.errorString()));
-    if (!HaveRoot) throw TDefinitionError(1, "the definition holds no form");
-    return Root;
+  } catch (const EXmlError& E) {
+    throw TDefinitionError(E.Line, E.Reason);
   }
-
-private:
-  int LineAt(qsizetype Offset) const {
-    auto It = std::upper_bound(FLineStarts.begin(), FLineStarts.end(), Offset);
-    return static_cast<int>(It - FLineStarts.begin());
-  }
-
-  TElement ReadElement(QXmlStreamReader& Reader) {
-    TElement Element;
-    Element.Kind = Reader.name().toString();
-    qsizetype TagEnd = Reader.characterOffset();
-    qsizetype TagStart = FText.lastIndexOf(QLatin1Char('<'), std::max<qsizetype>(TagEnd - 1, 0));
-    if (TagStart < 0) TagStart = 0;
-    QString Tag = FText.mid(TagStart, TagEnd - TagStart);
-    Element.Line = LineAt(TagStart);
-    for (const QXmlStreamAttribute& A : Reader.attributes()) {
-      TAttribute Attribute{A.qualifiedName().toString(), A.value().toString(), Element.Line};
-      QRegularExpression At(QStringLiteral("\\s") + QRegularExpression::escape(Attribute.Name) +
-                            QStringLiteral("\\s*="));
-      QRegularExpressionMatch Match = At.match(Tag);
-      if (Match.hasMatch()) Attribute.Line = LineAt(TagStart + Match.capturedStart() + 1);
-      Element.Attributes.push_back(std::move(Attribute));
-    }
-    while (!Reader.atEnd()) {
-      Reader.readNext();
-      if (Reader.isEndElement()) break;
-      if (Reader.isStartElement())
-        Element.Children.push_back(ReadElement(Reader));
-      else if (Reader.isCharacters() && !Reader.isWhitespace())
-        throw TDefinitionError(static_cast<int>(Reader.lineNumber()),
-                               "unexpected text in " + ToStdString(Element.Kind));
-    }
-    return Element;
-  }
-
-  QString FText;
-  std::vector<qsizetype> FLineStarts;
-};
+  if (!HaveRoot) throw TDefinitionError(1, "the definition holds no form");
+  return Root;
+}
 
 // --- Property values
+
+bool IsXmlBlank(char C) {
+  return C == ' ' || C == '\t' || C == '\r' || C == '\n';
+}
 
 struct TValue {
   const TAttribute& Attribute;
 
   [[noreturn]] void Fail(const std::string& What) const {
     throw TDefinitionError(Attribute.Line, Quoted(Attribute.Value) + " is not " + What + " (" +
-                                               ToStdString(Attribute.Name) + ")");
+                                               Attribute.Name + ")");
   }
-  std::string Text() const { return ToStdString(Attribute.Value); }
+  std::string Text() const { return Attribute.Value; }
   int Int() const {
-    bool Ok = false;
-    int Result = Attribute.Value.trimmed().toInt(&Ok, 10);
-    if (!Ok) Fail("an integer");
+    std::string_view S = Attribute.Value;
+    while (!S.empty() && IsXmlBlank(S.front())) S.remove_prefix(1);
+    while (!S.empty() && IsXmlBlank(S.back())) S.remove_suffix(1);
+    std::int32_t Result = 0;
+    if (!TryStrToInt(S, Result)) Fail("an integer");
+    return Result;
+  }
+  // An integer from Low to High.
+  int Within(int Low, int High) const {
+    int Result = Int();
+    if (Result < Low || Result > High)
+      Fail("a number from " + std::to_string(Low) + " to " + std::to_string(High));
     return Result;
   }
   bool Bool() const {
-    if (Attribute.Value == QLatin1String("true")) return true;
-    if (Attribute.Value == QLatin1String("false")) return false;
+    if (Attribute.Value == "true") return true;
+    if (Attribute.Value == "false") return false;
     Fail("true or false");
   }
   TColor Color() const {
-    static const std::map<QString, TColor> Names = {
-        {QStringLiteral("clBlack"), clBlack},     {QStringLiteral("clWhite"), clWhite},
-        {QStringLiteral("clRed"), clRed},         {QStringLiteral("clNone"), clNone},
-        {QStringLiteral("clDefault"), clDefault}, {QStringLiteral("clBtnFace"), clBtnFace},
-        {QStringLiteral("clWindow"), clWindow},   {QStringLiteral("clWindowText"), clWindowText},
+    static const std::map<std::string, TColor, std::less<>> Names = {
+        {"clBlack", clBlack},   {"clWhite", clWhite},           {"clRed", clRed},
+        {"clNone", clNone},     {"clDefault", clDefault},       {"clBtnFace", clBtnFace},
+        {"clWindow", clWindow}, {"clWindowText", clWindowText},
     };
-    auto It = Names.find(Attribute.Value);
-    if (It != Names.end()) return It->second;
+    const std::string& S = Attribute.Value;
+    if (auto It = Names.find(S); It != Names.end()) return It->second;
     // A literal colour as the component library writes it: $00BBGGRR.
-    if (Attribute.Value.startsWith(QLatin1Char('$')) && Attribute.Value.size() > 1 &&
-        Attribute.Value.size() <= 9) {
-      bool Ok = false;
-      uint Value = Attribute.Value.mid(1).toUInt(&Ok, 16);
-      if (Ok && Value <= 0xFFFFFF) return static_cast<TColor>(Value);
+    if (S.size() > 1 && S.size() <= 9 && S.front() == '$') {
+      std::uint32_t Value = 0;
+      auto [End, Error] = std::from_chars(S.data() + 1, S.data() + S.size(), Value, 16);
+      if (Error == std::errc() && End == S.data() + S.size() && Value <= 0xFFFFFF)
+        return static_cast<TColor>(Value);
     }
     Fail("a colour");
   }
-  template <class E> E Enum(std::initializer_list<std::pair<const char*, E>> Names) const {
+  template <class E> E Enum(const std::vector<std::pair<const char*, E>>& Names) const {
     for (const auto& [Name, Value] : Names)
-      if (Attribute.Value == QLatin1String(Name)) return Value;
+      if (Attribute.Value == Name) return Value;
     std::string Allowed;
     for (const auto& Entry : Names)
       Allowed += (Allowed.empty() ? "" : ", ") + std::string(Entry.first);
@@ -169,11 +152,58 @@ struct TValue {
   }
 };
 
+// The kinds of value a property takes: &TValue::Int, &TValue::Bool, &TValue::Color,
+// &TValue::Text, a number of a range, or one of a few names. Places and sizes stay far from
+// where the layer's sums (a right edge is left plus width) would overflow.
+int Place(const TValue& V) {
+  return V.Within(-32768, 32767);
+}
+int Extent(const TValue& V) {
+  return V.Within(0, 32767);
+}
+int FontHeight(const TValue& V) {
+  return V.Within(-1000, 1000);
+}
+int PenWidth(const TValue& V) {
+  return V.Within(0, 100);
+}
+int Interval(const TValue& V) {
+  return V.Within(0, INT_MAX);
+}
+
+template <class E> auto Choice(std::initializer_list<std::pair<const char*, E>> Names) {
+  return [Table = std::vector<std::pair<const char*, E>>(Names)](const TValue& V) {
+    return V.Enum(Table);
+  };
+}
+
 // --- What each kind of component may say
 
 enum class TPlace { Control, FormLevel, MenuEntry, Form };
 
 using TSetter = std::function<void(TComponent&, const TValue&)>;
+
+// A property handed to a setter of the component: Setter(&TLabel::SetCaption, &TValue::Text).
+template <class C, class A, class Kind> TSetter Setter(void (C::*Set)(A), Kind Read) {
+  return [Set, Read](TComponent& Component, const TValue& V) {
+    (static_cast<C&>(Component).*Set)(std::invoke(Read, V));
+  };
+}
+// A property that is a field of component class C: Field<TImageListComponent>(
+// &TImageListComponent::BkColor, &TValue::Color); C is named, the field may be its base's.
+template <class C, class B, class F, class Kind> TSetter Field(F B::*Member, Kind Read) {
+  return [Member, Read](TComponent& Component, const TValue& V) {
+    static_cast<C&>(Component).*Member = std::invoke(Read, V);
+  };
+}
+// A property that is a field of a part of the component:
+// PartField(&TControl::Font, &TFont::Bold, &TValue::Bool) for "Font.Bold".
+template <class C, class P, class F, class Kind>
+TSetter PartField(P& (C::*Part)(), F P::*Member, Kind Read) {
+  return [Part, Member, Read](TComponent& Component, const TValue& V) {
+    (static_cast<C&>(Component).*Part)().*Member = std::invoke(Read, V);
+  };
+}
 
 struct TEventSlot {
   std::size_t Kind; // index into TAnyEvent
@@ -183,8 +213,8 @@ struct TEventSlot {
 struct TKind {
   TPlace Place = TPlace::Control;
   std::function<TComponent*(TCustomForm& Owner, const TElement& Element)> Create;
-  std::map<QString, TSetter> Properties;
-  std::map<QString, TEventSlot> Events;
+  std::map<std::string, TSetter, std::less<>> Properties;
+  std::map<std::string, TEventSlot, std::less<>> Events;
 };
 
 template <class C, class E> TEventSlot Slot(E C::*Member) {
@@ -193,57 +223,36 @@ template <class C, class E> TEventSlot Slot(E C::*Member) {
           }};
 }
 
-template <class C> TControl& AsControl(TComponent& Component) {
-  return static_cast<C&>(Component);
+void AddFontProperties(TKind& Kind) {
+  auto& P = Kind.Properties;
+  P["Font.Height"] = PartField(&TControl::Font, &TFont::Height, FontHeight);
+  P["Font.Bold"] = PartField(&TControl::Font, &TFont::Bold, &TValue::Bool);
+  P["Font.Color"] = PartField(&TControl::Font, &TFont::Color, &TValue::Color);
 }
 
 void AddControlProperties(TKind& Kind) {
   auto& P = Kind.Properties;
-  P[QStringLiteral("Left")] = [](TComponent& C, const TValue& V) {
-    static_cast<TControl&>(C).SetLeft(V.Int());
-  };
-  P[QStringLiteral("Top")] = [](TComponent& C, const TValue& V) {
-    static_cast<TControl&>(C).SetTop(V.Int());
-  };
-  P[QStringLiteral("Width")] = [](TComponent& C, const TValue& V) {
-    static_cast<TControl&>(C).SetWidth(V.Int());
-  };
-  P[QStringLiteral("Height")] = [](TComponent& C, const TValue& V) {
-    static_cast<TControl&>(C).SetHeight(V.Int());
-  };
-  P[QStringLiteral("Visible")] = [](TComponent& C, const TValue& V) {
-    static_cast<TControl&>(C).SetVisible(V.Bool());
-  };
-  P[QStringLiteral("Enabled")] = [](TComponent& C, const TValue& V) {
-    static_cast<TControl&>(C).SetEnabled(V.Bool());
-  };
-  P[QStringLiteral("Color")] = [](TComponent& C, const TValue& V) {
-    static_cast<TControl&>(C).SetColor(V.Color());
-  };
-  P[QStringLiteral("Font.Height")] = [](TComponent& C, const TValue& V) {
-    static_cast<TControl&>(C).Font().Height = V.Int();
-  };
-  P[QStringLiteral("Font.Bold")] = [](TComponent& C, const TValue& V) {
-    static_cast<TControl&>(C).Font().Bold = V.Bool();
-  };
-  P[QStringLiteral("Font.Color")] = [](TComponent& C, const TValue& V) {
-    static_cast<TControl&>(C).Font().Color = V.Color();
-  };
+  P["Left"] = Setter(&TControl::SetLeft, Place);
+  P["Top"] = Setter(&TControl::SetTop, Place);
+  P["Width"] = Setter(&TControl::SetWidth, Extent);
+  P["Height"] = Setter(&TControl::SetHeight, Extent);
+  P["Visible"] = Setter(&TControl::SetVisible, &TValue::Bool);
+  P["Enabled"] = Setter(&TControl::SetEnabled, &TValue::Bool);
+  P["Color"] = Setter(&TControl::SetColor, &TValue::Color);
+  AddFontProperties(Kind);
 }
 
 // Taps: graphic controls and panels hand them to their handlers.
 void AddPointerEvents(TKind& Kind) {
-  Kind.Events[QStringLiteral("OnClick")] = Slot(&TControl::OnClick);
-  Kind.Events[QStringLiteral("OnDblClick")] = Slot(&TControl::OnDblClick);
-  Kind.Events[QStringLiteral("OnMouseDown")] = Slot(&TControl::OnMouseDown);
+  Kind.Events["OnClick"] = Slot(&TControl::OnClick);
+  Kind.Events["OnDblClick"] = Slot(&TControl::OnDblClick);
+  Kind.Events["OnMouseDown"] = Slot(&TControl::OnMouseDown);
 }
 
 void AddWindowedProperties(TKind& Kind) {
   AddControlProperties(Kind);
-  Kind.Properties[QStringLiteral("TabOrder")] = [](TComponent& C, const TValue& V) {
-    static_cast<TWinControl&>(C).SetTabOrder(V.Int());
-  };
-  Kind.Events[QStringLiteral("OnKeyDown")] = Slot(&TWinControl::OnKeyDown);
+  Kind.Properties["TabOrder"] = Setter(&TWinControl::SetTabOrder, &TValue::Int);
+  Kind.Events["OnKeyDown"] = Slot(&TWinControl::OnKeyDown);
 }
 
 template <class C> TKind ControlKind() {
@@ -252,220 +261,180 @@ template <class C> TKind ControlKind() {
   return Kind;
 }
 
+template <class C> TKind FormLevelKind() {
+  TKind Kind;
+  Kind.Place = TPlace::FormLevel;
+  Kind.Create = [](TCustomForm& Owner, const TElement&) -> TComponent* { return new C(&Owner); };
+  return Kind;
+}
+
 void AddListBoxProperties(TKind& Kind) {
-  Kind.Properties[QStringLiteral("BorderStyle")] = [](TComponent& C, const TValue& V) {
-    static_cast<TListBox&>(C).SetBorderStyle(V.Enum<TBorderStyle>(
-        {{"bsNone", TBorderStyle::bsNone}, {"bsSingle", TBorderStyle::bsSingle}}));
-  };
-  Kind.Events[QStringLiteral("OnClick")] = Slot(&TControl::OnClick);
-  Kind.Events[QStringLiteral("OnDblClick")] = Slot(&TControl::OnDblClick);
+  Kind.Properties["BorderStyle"] = Setter(
+      &TListBox::SetBorderStyle, Choice<TBorderStyle>({{"bsNone", TBorderStyle::bsNone},
+                                                       {"bsSingle", TBorderStyle::bsSingle}}));
+  Kind.Events["OnClick"] = Slot(&TControl::OnClick);
+  Kind.Events["OnDblClick"] = Slot(&TControl::OnDblClick);
 }
 
 void LoadPicture(TBitmap& Bitmap, const TValue& V) {
-  std::string Name = V.Text();
+  const std::string& Name = V.Attribute.Value;
   if (!ResourceExists(Name, "PNG"))
     throw TDefinitionError(V.Attribute.Line,
-                           "no picture resource " + Quoted(V.Attribute.Value) + " of type PNG");
+                           "no picture resource " + Quoted(Name) + " of type PNG");
   try {
     Bitmap.LoadFromBytes(FindResourceData(Name, "PNG"));
   } catch (const Exception& E) {
-    throw TDefinitionError(V.Attribute.Line,
-                           "picture " + Quoted(V.Attribute.Value) + ": " + E.Message());
+    throw TDefinitionError(V.Attribute.Line, "picture " + Quoted(Name) + ": " + E.Message());
   }
 }
 
-const std::map<QString, TKind>& Kinds() {
-  static const std::map<QString, TKind> Table = [] {
-    std::map<QString, TKind> K;
+// "[ftDirectory, ftNormal]" or a single flag.
+TFileType FileTypeOf(const TValue& V) {
+  TFileType Type = 0;
+  std::string_view Set = V.Attribute.Value;
+  while (!Set.empty()) {
+    std::size_t Comma = Set.find(',');
+    std::string_view Part = Set.substr(0, Comma);
+    Set = Comma == std::string_view::npos ? std::string_view() : Set.substr(Comma + 1);
+    while (!Part.empty() && (IsXmlBlank(Part.front()) || Part.front() == '['))
+      Part.remove_prefix(1);
+    while (!Part.empty() && (IsXmlBlank(Part.back()) || Part.back() == ']')) Part.remove_suffix(1);
+    if (Part == "ftNormal")
+      Type |= ftNormal;
+    else if (Part == "ftDirectory")
+      Type |= ftDirectory;
+    else if (!Part.empty())
+      V.Fail("a set of ftNormal and ftDirectory");
+  }
+  return Type;
+}
+
+const std::map<std::string, TKind, std::less<>>& Kinds() {
+  static const std::map<std::string, TKind, std::less<>> Table = [] {
+    std::map<std::string, TKind, std::less<>> K;
 
     TKind Label = ControlKind<TLabel>();
     AddControlProperties(Label);
     AddPointerEvents(Label);
-    Label.Properties[QStringLiteral("Caption")] = [](TComponent& C, const TValue& V) {
-      static_cast<TLabel&>(C).SetCaption(V.Text());
-    };
-    Label.Properties[QStringLiteral("AutoSize")] = [](TComponent& C, const TValue& V) {
-      static_cast<TLabel&>(C).SetAutoSize(V.Bool());
-    };
-    Label.Properties[QStringLiteral("Alignment")] = [](TComponent& C, const TValue& V) {
-      static_cast<TLabel&>(C).SetAlignment(
-          V.Enum<TAlignment>({{"taLeftJustify", TAlignment::taLeftJustify},
-                              {"taRightJustify", TAlignment::taRightJustify},
-                              {"taCenter", TAlignment::taCenter}}));
-    };
-    Label.Properties[QStringLiteral("WordWrap")] = [](TComponent& C, const TValue& V) {
-      static_cast<TLabel&>(C).SetWordWrap(V.Bool());
-    };
-    Label.Properties[QStringLiteral("Transparent")] = [](TComponent& C, const TValue& V) {
-      static_cast<TLabel&>(C).SetTransparent(V.Bool());
-    };
-    K[QStringLiteral("TLabel")] = Label;
+    Label.Properties["Caption"] = Setter(&TLabel::SetCaption, &TValue::Text);
+    Label.Properties["AutoSize"] = Setter(&TLabel::SetAutoSize, &TValue::Bool);
+    Label.Properties["Alignment"] = Setter(
+        &TLabel::SetAlignment, Choice<TAlignment>({{"taLeftJustify", TAlignment::taLeftJustify},
+                                                   {"taRightJustify", TAlignment::taRightJustify},
+                                                   {"taCenter", TAlignment::taCenter}}));
+    Label.Properties["WordWrap"] = Setter(&TLabel::SetWordWrap, &TValue::Bool);
+    Label.Properties["Transparent"] = Setter(&TLabel::SetTransparent, &TValue::Bool);
+    K["TLabel"] = Label;
 
     TKind Image = ControlKind<TImage>();
     AddControlProperties(Image);
     AddPointerEvents(Image);
-    Image.Properties[QStringLiteral("Picture")] = [](TComponent& C, const TValue& V) {
+    Image.Properties["Picture"] = [](TComponent& C, const TValue& V) {
       LoadPicture(static_cast<TImage&>(C).Picture().Bitmap(), V);
     };
-    K[QStringLiteral("TImage")] = Image;
+    K["TImage"] = Image;
 
     TKind Shape = ControlKind<TShape>();
     AddControlProperties(Shape);
     AddPointerEvents(Shape);
-    Shape.Properties[QStringLiteral("Shape")] = [](TComponent& C, const TValue& V) {
-      static_cast<TShape&>(C).SetShape(V.Enum<TShapeType>(
-          {{"stRectangle", TShapeType::stRectangle}, {"stRoundRect", TShapeType::stRoundRect}}));
-    };
-    Shape.Properties[QStringLiteral("Pen.Color")] = [](TComponent& C, const TValue& V) {
-      static_cast<TShape&>(C).Pen().Color = V.Color();
-    };
-    Shape.Properties[QStringLiteral("Pen.Width")] = [](TComponent& C, const TValue& V) {
-      static_cast<TShape&>(C).Pen().Width = V.Int();
-    };
-    Shape.Properties[QStringLiteral("Brush.Color")] = [](TComponent& C, const TValue& V) {
-      static_cast<TShape&>(C).Brush().Color = V.Color();
-    };
-    Shape.Properties[QStringLiteral("Brush.Style")] = [](TComponent& C, const TValue& V) {
-      static_cast<TShape&>(C).Brush().Style = V.Enum<TBrushStyle>(
-          {{"bsSolid", TBrushStyle::bsSolid}, {"bsClear", TBrushStyle::bsClear}});
-    };
-    K[QStringLiteral("TShape")] = Shape;
+    Shape.Properties["Shape"] =
+        Setter(&TShape::SetShape, Choice<TShapeType>({{"stRectangle", TShapeType::stRectangle},
+                                                      {"stRoundRect", TShapeType::stRoundRect}}));
+    Shape.Properties["Pen.Color"] = PartField(&TShape::Pen, &TPen::Color, &TValue::Color);
+    Shape.Properties["Pen.Width"] = PartField(&TShape::Pen, &TPen::Width, PenWidth);
+    Shape.Properties["Brush.Color"] = PartField(&TShape::Brush, &TBrush::Color, &TValue::Color);
+    Shape.Properties["Brush.Style"] =
+        PartField(&TShape::Brush, &TBrush::Style,
+                  Choice<TBrushStyle>(
+                      {{"bsSolid", TBrushStyle::bsSolid}, {"bsClear", TBrushStyle::bsClear}}));
+    K["TShape"] = Shape;
 
     TKind Panel = ControlKind<TPanel>();
     AddWindowedProperties(Panel);
     AddPointerEvents(Panel);
-    K[QStringLiteral("TPanel")] = Panel;
+    K["TPanel"] = Panel;
 
     TKind ListBox = ControlKind<TListBox>();
     AddWindowedProperties(ListBox);
     AddListBoxProperties(ListBox);
-    ListBox.Properties[QStringLiteral("Sorted")] = [](TComponent& C, const TValue& V) {
-      static_cast<TListBox&>(C).SetSorted(V.Bool());
-    };
-    K[QStringLiteral("TListBox")] = ListBox;
+    ListBox.Properties["Sorted"] = Setter(&TListBox::SetSorted, &TValue::Bool);
+    K["TListBox"] = ListBox;
 
     TKind FileListBox = ControlKind<TFileListBox>();
     AddWindowedProperties(FileListBox);
     AddListBoxProperties(FileListBox);
-    FileListBox.Properties[QStringLiteral("Sorted")] = [](TComponent&, const TValue& V) {
+    FileListBox.Properties["Sorted"] = [](TComponent&, const TValue& V) {
       if (!V.Bool()) V.Fail("allowed: a file list box is always sorted");
     };
-    FileListBox.Properties[QStringLiteral("Mask")] = [](TComponent& C, const TValue& V) {
-      static_cast<TFileListBox&>(C).SetMask(V.Text());
-    };
-    FileListBox.Properties[QStringLiteral("FileType")] = [](TComponent& C, const TValue& V) {
-      TFileType Type = 0;
-      QString Set = V.Attribute.Value;
-      Set.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
-      for (const QString& Part : Set.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        QString Flag = Part.trimmed();
-        if (Flag == QLatin1String("ftNormal"))
-          Type |= ftNormal;
-        else if (Flag == QLatin1String("ftDirectory"))
-          Type |= ftDirectory;
-        else
-          V.Fail("a set of ftNormal and ftDirectory");
-      }
-      static_cast<TFileListBox&>(C).SetFileType(Type);
-    };
-    K[QStringLiteral("TFileListBox")] = FileListBox;
+    FileListBox.Properties["Mask"] = Setter(&TFileListBox::SetMask, &TValue::Text);
+    FileListBox.Properties["FileType"] = Setter(&TFileListBox::SetFileType, FileTypeOf);
+    K["TFileListBox"] = FileListBox;
 
     TKind ComboBox = ControlKind<TComboBox>();
     AddWindowedProperties(ComboBox);
-    ComboBox.Properties[QStringLiteral("Style")] = [](TComponent&, const TValue& V) {
+    // The only style there is; the value is checked all the same.
+    ComboBox.Properties["Style"] = [](TComponent&, const TValue& V) {
       V.Enum<int>({{"csDropDownList", 0}});
     };
-    ComboBox.Properties[QStringLiteral("ItemHeight")] = [](TComponent& C, const TValue& V) {
-      static_cast<TComboBox&>(C).SetItemHeight(V.Int());
-    };
-    ComboBox.Properties[QStringLiteral("DropDownCount")] = [](TComponent& C, const TValue& V) {
-      static_cast<TComboBox&>(C).SetDropDownCount(V.Int());
-    };
-    ComboBox.Events[QStringLiteral("OnSelect")] = Slot(&TComboBox::OnSelect);
-    K[QStringLiteral("TComboBox")] = ComboBox;
+    ComboBox.Properties["ItemHeight"] = Setter(&TComboBox::SetItemHeight, Extent);
+    ComboBox.Properties["DropDownCount"] = Setter(&TComboBox::SetDropDownCount, Extent);
+    ComboBox.Events["OnSelect"] = Slot(&TComboBox::OnSelect);
+    K["TComboBox"] = ComboBox;
 
     TKind Edit = ControlKind<TEdit>();
     AddWindowedProperties(Edit);
-    Edit.Properties[QStringLiteral("Text")] = [](TComponent& C, const TValue& V) {
-      static_cast<TEdit&>(C).SetText(V.Text());
-    };
-    K[QStringLiteral("TEdit")] = Edit;
+    Edit.Properties["Text"] = Setter(&TEdit::SetText, &TValue::Text);
+    K["TEdit"] = Edit;
 
     TKind Button = ControlKind<TButton>();
     AddWindowedProperties(Button);
-    Button.Properties[QStringLiteral("Caption")] = [](TComponent& C, const TValue& V) {
-      static_cast<TButton&>(C).SetCaption(V.Text());
-    };
-    Button.Events[QStringLiteral("OnClick")] = Slot(&TControl::OnClick);
-    K[QStringLiteral("TButton")] = Button;
+    Button.Properties["Caption"] = Setter(&TButton::SetCaption, &TValue::Text);
+    Button.Events["OnClick"] = Slot(&TControl::OnClick);
+    K["TButton"] = Button;
 
     TKind Radio = ControlKind<TRadioButton>();
     AddWindowedProperties(Radio);
-    Radio.Properties[QStringLiteral("Caption")] = [](TComponent& C, const TValue& V) {
-      static_cast<TRadioButton&>(C).SetCaption(V.Text());
-    };
-    Radio.Properties[QStringLiteral("Checked")] = [](TComponent& C, const TValue& V) {
-      static_cast<TRadioButton&>(C).SetChecked(V.Bool());
-    };
-    Radio.Events[QStringLiteral("OnChange")] = Slot(&TRadioButton::OnChange);
-    K[QStringLiteral("TRadioButton")] = Radio;
+    Radio.Properties["Caption"] = Setter(&TRadioButton::SetCaption, &TValue::Text);
+    Radio.Properties["Checked"] = Setter(&TRadioButton::SetChecked, &TValue::Bool);
+    Radio.Events["OnChange"] = Slot(&TRadioButton::OnChange);
+    K["TRadioButton"] = Radio;
 
-    TKind Menu;
-    Menu.Place = TPlace::FormLevel;
-    Menu.Create = [](TCustomForm& Owner, const TElement&) -> TComponent* {
-      return new TMainMenu(&Owner);
-    };
-    K[QStringLiteral("TMainMenu")] = Menu;
+    K["TMainMenu"] = FormLevelKind<TMainMenu>();
 
-    TKind Item;
+    TKind Item = FormLevelKind<TMenuItem>();
     Item.Place = TPlace::MenuEntry;
-    Item.Create = [](TCustomForm& Owner, const TElement&) -> TComponent* {
-      return new TMenuItem(&Owner);
-    };
-    Item.Properties[QStringLiteral("Caption")] = [](TComponent& C, const TValue& V) {
-      static_cast<TMenuItem&>(C).SetCaption(V.Text());
-    };
-    Item.Properties[QStringLiteral("Enabled")] = [](TComponent& C, const TValue& V) {
-      static_cast<TMenuItem&>(C).SetEnabled(V.Bool());
-    };
-    Item.Events[QStringLiteral("OnClick")] = Slot(&TMenuItem::OnClick);
-    K[QStringLiteral("TMenuItem")] = Item;
+    Item.Properties["Caption"] = Setter(&TMenuItem::SetCaption, &TValue::Text);
+    Item.Properties["Enabled"] = Setter(&TMenuItem::SetEnabled, &TValue::Bool);
+    Item.Events["OnClick"] = Slot(&TMenuItem::OnClick);
+    K["TMenuItem"] = Item;
 
-    TKind Timer;
-    Timer.Place = TPlace::FormLevel;
-    Timer.Create = [](TCustomForm& Owner, const TElement&) -> TComponent* {
-      return new TTimer(&Owner);
-    };
-    Timer.Properties[QStringLiteral("Interval")] = [](TComponent& C, const TValue& V) {
-      static_cast<TTimer&>(C).SetInterval(V.Int());
-    };
-    Timer.Properties[QStringLiteral("Enabled")] = [](TComponent& C, const TValue& V) {
-      static_cast<TTimer&>(C).SetEnabled(V.Bool());
-    };
-    Timer.Events[QStringLiteral("OnTimer")] = Slot(&TTimer::OnTimer);
-    K[QStringLiteral("TTimer")] = Timer;
+    TKind Timer = FormLevelKind<TTimer>();
+    Timer.Properties["Interval"] = Setter(&TTimer::SetInterval, Interval);
+    Timer.Properties["Enabled"] = Setter(&TTimer::SetEnabled, &TValue::Bool);
+    Timer.Events["OnTimer"] = Slot(&TTimer::OnTimer);
+    K["TTimer"] = Timer;
 
-    // The image size comes first: it is fixed when the list is made.
+    // The image size comes first: it is fixed when the list is made. Images are icons; a
+    // larger size would make every image of a strip a picture of its own size.
     TKind ImageList;
     ImageList.Place = TPlace::FormLevel;
     ImageList.Create = [](TCustomForm& Owner, const TElement& Element) -> TComponent* {
       auto Size = [&](const char* Name) {
-        const TAttribute* A = Element.Find(QLatin1String(Name));
-        return A ? TValue{*A}.Int() : 16;
+        const TAttribute* A = Element.Find(Name);
+        return A ? TValue{*A}.Within(1, 1024) : 16;
       };
       return new TImageListComponent(&Owner, Size("Width"), Size("Height"));
     };
-    ImageList.Properties[QStringLiteral("Width")] = [](TComponent&, const TValue&) {};
-    ImageList.Properties[QStringLiteral("Height")] = [](TComponent&, const TValue&) {};
-    ImageList.Properties[QStringLiteral("BkColor")] = [](TComponent& C, const TValue& V) {
-      static_cast<TImageListComponent&>(C).BkColor = V.Color();
-    };
-    ImageList.Properties[QStringLiteral("Images")] = [](TComponent& C, const TValue& V) {
+    ImageList.Properties["Width"] = [](TComponent&, const TValue&) {};
+    ImageList.Properties["Height"] = [](TComponent&, const TValue&) {};
+    ImageList.Properties["BkColor"] =
+        Field<TImageListComponent>(&TImageListComponent::BkColor, &TValue::Color);
+    ImageList.Properties["Images"] = [](TComponent& C, const TValue& V) {
       TBitmap Strip;
       LoadPicture(Strip, V);
       static_cast<TImageListComponent&>(C).AddStrip(Strip);
     };
-    K[QStringLiteral("TImageList")] = ImageList;
+    K["TImageList"] = ImageList;
 
     return K;
   }();
@@ -477,33 +446,22 @@ const std::map<QString, TKind>& Kinds() {
 TKind FormKind() {
   TKind Form;
   Form.Place = TPlace::Form;
-  Form.Properties[QStringLiteral("Caption")] = [](TComponent& C, const TValue& V) {
-    static_cast<TCustomForm&>(C).SetCaption(V.Text());
-  };
-  Form.Properties[QStringLiteral("ClientWidth")] = [](TComponent& C, const TValue& V) {
-    static_cast<TCustomForm&>(C).SetClientWidth(V.Int());
-  };
-  Form.Properties[QStringLiteral("ClientHeight")] = [](TComponent& C, const TValue& V) {
-    static_cast<TCustomForm&>(C).SetClientHeight(V.Int());
-  };
-  Form.Properties[QStringLiteral("Color")] = [](TComponent& C, const TValue& V) {
-    static_cast<TControl&>(C).SetColor(V.Color());
-  };
-  for (const char* Name : {"Font.Height", "Font.Bold", "Font.Color"})
-    Form.Properties[QLatin1String(Name)] =
-        Kinds().at(QStringLiteral("TLabel")).Properties.at(QLatin1String(Name));
-  Form.Properties[QStringLiteral("BorderStyle")] = [](TComponent& C, const TValue& V) {
-    static_cast<TCustomForm&>(C).SetBorderStyle(V.Enum<TFormBorderStyle>(
-        {{"bsSizeable", TFormBorderStyle::bsSizeable}, {"bsDialog", TFormBorderStyle::bsDialog}}));
-  };
-  Form.Properties[QStringLiteral("Position")] = [](TComponent& C, const TValue& V) {
-    static_cast<TCustomForm&>(C).SetPosition(
-        V.Enum<TPosition>({{"poDesigned", TPosition::poDesigned},
-                           {"poMainFormCenter", TPosition::poMainFormCenter}}));
-  };
-  Form.Events[QStringLiteral("OnCreate")] = Slot(&TCustomForm::OnCreate);
-  Form.Events[QStringLiteral("OnCloseQuery")] = Slot(&TCustomForm::OnCloseQuery);
-  Form.Events[QStringLiteral("OnKeyDown")] = Slot(&TWinControl::OnKeyDown);
+  Form.Properties["Caption"] = Setter(&TCustomForm::SetCaption, &TValue::Text);
+  Form.Properties["ClientWidth"] = Setter(&TCustomForm::SetClientWidth, Extent);
+  Form.Properties["ClientHeight"] = Setter(&TCustomForm::SetClientHeight, Extent);
+  Form.Properties["Color"] = Setter(&TControl::SetColor, &TValue::Color);
+  AddFontProperties(Form);
+  Form.Properties["BorderStyle"] =
+      Setter(&TCustomForm::SetBorderStyle,
+             Choice<TFormBorderStyle>({{"bsSizeable", TFormBorderStyle::bsSizeable},
+                                       {"bsDialog", TFormBorderStyle::bsDialog}}));
+  Form.Properties["Position"] =
+      Setter(&TCustomForm::SetPosition,
+             Choice<TPosition>({{"poDesigned", TPosition::poDesigned},
+                                {"poMainFormCenter", TPosition::poMainFormCenter}}));
+  Form.Events["OnCreate"] = Slot(&TCustomForm::OnCreate);
+  Form.Events["OnCloseQuery"] = Slot(&TCustomForm::OnCloseQuery);
+  Form.Events["OnKeyDown"] = Slot(&TWinControl::OnKeyDown);
   return Form;
 }
 
@@ -519,12 +477,12 @@ public:
   TFormBuilder(TCustomForm& Form, const TPublishedTable& Table) : FForm(Form), FTable(Table) {}
 
   void Build(const TElement& Root) {
-    if (Root.Kind != ToQString(FTable.ClassName))
+    if (Root.Kind != FTable.ClassName)
       throw TDefinitionError(Root.Line, "the root element " + Quoted(Root.Kind) +
                                             " does not name the form class " + FTable.ClassName);
     FRootLine = Root.Line;
     static const TKind Form = FormKind();
-    ApplyAttributes(FForm, Form, Root, {QStringLiteral("Menu"), QStringLiteral("ActiveControl")});
+    ApplyAttributes(FForm, Form, Root, {"Menu", "ActiveControl"});
     FLines[&FForm] = {Root.Line, Root.Kind};
     for (const TElement& Child : Root.Children) BuildElement(Child, &FForm, nullptr);
     BindReferences(Root);
@@ -546,14 +504,14 @@ private:
     if (It == Kinds().end())
       throw TDefinitionError(Element.Line, "unknown control kind " + Quoted(Element.Kind));
     const TKind& Kind = It->second;
-    std::string Kind8 = ToStdString(Element.Kind);
+    const std::string& KindName = Element.Kind;
     bool InMenu = MenuParent != nullptr;
     if (Kind.Place == TPlace::MenuEntry && !InMenu)
-      throw TDefinitionError(Element.Line, Kind8 + " lies outside a main menu");
+      throw TDefinitionError(Element.Line, KindName + " lies outside a main menu");
     if (Kind.Place != TPlace::MenuEntry && InMenu)
-      throw TDefinitionError(Element.Line, Kind8 + " cannot lie in a main menu");
+      throw TDefinitionError(Element.Line, KindName + " cannot lie in a main menu");
     if (Kind.Place == TPlace::FormLevel && Parent != &FForm)
-      throw TDefinitionError(Element.Line, Kind8 + " must lie directly in the form");
+      throw TDefinitionError(Element.Line, KindName + " must lie directly in the form");
 
     TComponent* Component = Kind.Create(FForm, Element);
     FLines[Component] = {Element.Line, Element.Kind};
@@ -573,32 +531,32 @@ private:
     bool Menu = dynamic_cast<TMainMenu*>(Component) || dynamic_cast<TMenuItem*>(Component);
     if (!Element.Children.empty() && !Container && !Menu)
       throw TDefinitionError(Element.Children.front().Line,
-                             Kind8 + " " + Component->Name() + " holds no controls");
+                             KindName + " " + Component->Name() + " holds no controls");
     for (const TElement& Child : Element.Children)
       BuildElement(Child, Container ? static_cast<TWinControl*>(Component) : Parent,
                    Menu ? Component : nullptr);
   }
 
   void ApplyAttributes(TComponent& Component, const TKind& Kind, const TElement& Element,
-                       const std::vector<QString>& Later) {
-    const TAttribute* Name = Element.Find(QStringLiteral("Name"));
+                       const std::vector<std::string_view>& Later) {
+    const TAttribute* Name = Element.Find("Name");
     if (Name && &Component == &FForm) {
       // A second window of the class is named Name_1, a third Name_2, and so on.
-      std::string Unique = ToStdString(Name->Value);
+      std::string Unique = Name->Value;
       TComponent* Owner = FForm.Owner();
       for (int i = 1;
            Owner && Owner->FindComponent(Unique) && Owner->FindComponent(Unique) != &FForm; ++i)
-        Unique = ToStdString(Name->Value) + "_" + std::to_string(i);
+        Unique = Name->Value + "_" + std::to_string(i);
       FForm.SetName(Unique);
     } else if (Name) {
       try {
-        Component.SetName(ToStdString(Name->Value));
+        Component.SetName(Name->Value);
       } catch (const EComponentError&) {
         throw TDefinitionError(Name->Line, "duplicate control name " + Quoted(Name->Value));
       }
     }
     for (const TAttribute& Attribute : Element.Attributes) {
-      if (Attribute.Name == QLatin1String("Name") ||
+      if (Attribute.Name == "Name" ||
           std::find(Later.begin(), Later.end(), Attribute.Name) != Later.end())
         continue;
       if (auto Event = Kind.Events.find(Attribute.Name); Event != Kind.Events.end()) {
@@ -608,19 +566,19 @@ private:
       auto Property = Kind.Properties.find(Attribute.Name);
       if (Property == Kind.Properties.end())
         throw TDefinitionError(Attribute.Line, "unknown property " + Quoted(Attribute.Name) +
-                                                   " of " + ToStdString(Element.Kind));
+                                                   " of " + Element.Kind);
       Property->second(Component, TValue{Attribute});
     }
   }
 
   void BindReferences(const TElement& Root) {
-    if (const TAttribute* A = Root.Find(QStringLiteral("Menu"))) {
-      auto* Menu = dynamic_cast<TMainMenu*>(FForm.FindComponent(ToStdString(A->Value)));
+    if (const TAttribute* A = Root.Find("Menu")) {
+      auto* Menu = dynamic_cast<TMainMenu*>(FForm.FindComponent(A->Value));
       if (!Menu) throw TDefinitionError(A->Line, "Menu names no TMainMenu: " + Quoted(A->Value));
       FForm.SetMenu(Menu);
     }
-    if (const TAttribute* A = Root.Find(QStringLiteral("ActiveControl"))) {
-      auto* Control = dynamic_cast<TWinControl*>(FForm.FindComponent(ToStdString(A->Value)));
+    if (const TAttribute* A = Root.Find("ActiveControl")) {
+      auto* Control = dynamic_cast<TWinControl*>(FForm.FindComponent(A->Value));
       if (!Control)
         throw TDefinitionError(A->Line,
                                "ActiveControl names no windowed control: " + Quoted(A->Value));
@@ -637,28 +595,26 @@ private:
       if (!Field.Assign(FForm, Component)) {
         const auto& [Line, Kind] = FLines[Component];
         throw TDefinitionError(Line, "field " + Field.Name + " of " + FTable.ClassName +
-                                         " cannot hold the " + ToStdString(Kind) + " " +
-                                         Component->Name());
+                                         " cannot hold the " + Kind + " " + Component->Name());
       }
     }
   }
 
   void BindEvents() {
     for (const TPendingEvent& Pending : FEvents) {
-      std::string HandlerName = ToStdString(Pending.Attribute->Value);
+      const std::string& HandlerName = Pending.Attribute->Value;
       auto Handler = std::find_if(FTable.Handlers.begin(), FTable.Handlers.end(),
                                   [&](const auto& H) { return H.Name == HandlerName; });
       if (Handler == FTable.Handlers.end())
-        throw TDefinitionError(Pending.Attribute->Line, "handler " + HandlerName + " of " +
-                                                            ToStdString(Pending.Attribute->Name) +
-                                                            " is not published by " +
-                                                            FTable.ClassName);
+        throw TDefinitionError(Pending.Attribute->Line,
+                               "handler " + HandlerName + " of " + Pending.Attribute->Name +
+                                   " is not published by " + FTable.ClassName);
       TAnyEvent Bound = Handler->Bind(FForm);
       if (Bound.index() != Pending.Slot->Kind)
         throw TDefinitionError(Pending.Attribute->Line,
                                "handler " + HandlerName + " is a " + EventKindName(Bound.index()) +
-                                   " handler, but " + ToStdString(Pending.Attribute->Name) +
-                                   " takes a " + EventKindName(Pending.Slot->Kind) + " handler");
+                                   " handler, but " + Pending.Attribute->Name + " takes a " +
+                                   EventKindName(Pending.Slot->Kind) + " handler");
       Pending.Slot->Assign(*Pending.Component, Bound);
     }
   }
@@ -668,7 +624,7 @@ private:
   int FRootLine = 1;
   std::vector<TControl*> FControls;
   std::vector<TPendingEvent> FEvents;
-  std::map<TComponent*, std::pair<int, QString>> FLines;
+  std::map<TComponent*, std::pair<int, std::string>> FLines;
 };
 
 } // namespace
@@ -678,8 +634,7 @@ void ReadFormDefinition(TCustomForm& Form, const TPublishedTable& Table) {
   if (!ResourceExists(Table.ClassName, "FORMDATA"))
     throw EFormDefinitionError(Prefix + " is not registered (FORMDATA)");
   try {
-    TDefinitionText Text(FindResourceData(Table.ClassName, "FORMDATA"));
-    TElement Root = Text.Read();
+    TElement Root = ReadElements(FindResourceData(Table.ClassName, "FORMDATA"));
     TFormBuilder(Form, Table).Build(Root);
   } catch (const TDefinitionError& E) {
     throw EFormDefinitionError(Prefix + ", line " + std::to_string(E.Line) + ": " + E.Message);

@@ -262,9 +262,7 @@ std::string TApplication::ExeName() const {
 }
 
 std::string TApplication::Title() const {
-  std::string Name = ExtractFileName(ExeName());
-  auto Dot = Name.rfind('.');
-  return Dot == std::string::npos || Dot == 0 ? Name : Name.substr(0, Dot);
+  return ChangeFileExt(ExtractFileName(ExeName()), "");
 }
 
 void TApplication::AddModalLoop(QEventLoop* Loop) {

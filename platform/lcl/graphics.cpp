@@ -11,9 +11,11 @@
 #include <QString>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include <zlib.h>
 
 namespace {
@@ -43,43 +45,196 @@ std::uint32_t LittleEndian(std::string_view Bytes, std::size_t At, int Size) {
   return value;
 }
 
-// Qt's BMP reader keeps a picture whose rows end early, with undefined pixels where the rows
-// are missing; an uncompressed BMP is refused unless every row it declares is there.
-bool HoldsEveryRow(std::string_view Bytes) {
-  constexpr std::uint32_t Uncompressed = 0, BitFields = 3, AlphaBitFields = 6;
-  if (Bytes.size() < 18) return false;
-  std::uint32_t dataOffset = LittleEndian(Bytes, 10, 4);
-  std::uint32_t headerSize = LittleEndian(Bytes, 14, 4);
-  std::int64_t width = 0, height = 0;
-  std::uint32_t bits = 0, compression = Uncompressed;
-  if (headerSize == 12 && Bytes.size() >= 26) { // the old OS/2 header
-    width = LittleEndian(Bytes, 18, 2);
-    height = LittleEndian(Bytes, 20, 2);
-    bits = LittleEndian(Bytes, 24, 2);
-  } else if (headerSize >= 40 && Bytes.size() >= 34) {
-    width = static_cast<std::int32_t>(LittleEndian(Bytes, 18, 4));
-    height = static_cast<std::int32_t>(LittleEndian(Bytes, 22, 4));
-    bits = LittleEndian(Bytes, 28, 2);
-    compression = LittleEndian(Bytes, 30, 4);
+// --- BMP files. Qt reads most kinds faithfully once their size is checked; the run-length
+// kinds (Qt keeps a picture whose runs end early, with undefined pixels) and the 16-bit kinds
+// (Qt leaves white at 248, 252, 248) are decoded here.
+
+[[noreturn]] void Refuse(const std::string& What) {
+  throw EInvalidGraphic(What);
+}
+[[noreturn]] void CutShort() {
+  Refuse("Bitmap image is cut short");
+}
+
+constexpr std::uint32_t BiRgb = 0, BiRle8 = 1, BiRle4 = 2, BiBitFields = 3, BiAlphaBitFields = 6;
+// Qt's own limit on the memory of one picture; a header asking for more lies.
+constexpr std::int64_t MostPixels = (std::int64_t(256) << 20) / 4;
+
+struct TBmpHeader {
+  std::uint32_t DataOffset = 0;
+  std::int64_t Width = 0;
+  std::int64_t Height = 0; // rows, always positive
+  bool TopDown = false;
+  std::uint32_t Bits = 0;
+  std::uint32_t Compression = BiRgb;
+  std::size_t Palette = 0;      // where the colour table starts
+  std::size_t PaletteCount = 0; // its entries of four bytes (kinds up to 8 bits)
+  std::uint32_t Masks[4] = {};  // red, green, blue, alpha (16-bit kinds)
+
+  std::int64_t Stride() const { return (Width * Bits + 31) / 32 * 4; }
+};
+
+// The header's facts, or the error that says why the bytes are no picture to read.
+TBmpHeader ReadBmpHeader(std::string_view Bytes) {
+  if (!Bytes.starts_with("BM")) Refuse("Not a bitmap image");
+  if (Bytes.size() < 18) CutShort();
+  TBmpHeader h;
+  h.DataOffset = LittleEndian(Bytes, 10, 4);
+  const std::uint32_t headerSize = LittleEndian(Bytes, 14, 4);
+  if (headerSize != 12 && (headerSize < 40 || headerSize > 4096)) Refuse("Not a bitmap image");
+  if (Bytes.size() < 14 + std::size_t(headerSize)) CutShort();
+  if (headerSize == 12) { // the old OS/2 header: no compression, no masks
+    h.Width = LittleEndian(Bytes, 18, 2);
+    h.Height = LittleEndian(Bytes, 20, 2);
+    h.Bits = LittleEndian(Bytes, 24, 2);
   } else {
-    return false;
+    h.Width = static_cast<std::int32_t>(LittleEndian(Bytes, 18, 4));
+    std::int64_t height = static_cast<std::int32_t>(LittleEndian(Bytes, 22, 4));
+    h.TopDown = height < 0;
+    h.Height = height < 0 ? -height : height;
+    h.Bits = LittleEndian(Bytes, 28, 2);
+    h.Compression = LittleEndian(Bytes, 30, 4);
   }
-  if (compression != Uncompressed && compression != BitFields && compression != AlphaBitFields)
-    return true; // run-length data: the reader's own checks apply
-  std::int64_t stride = (std::abs(width) * bits + 31) / 32 * 4;
-  return static_cast<std::int64_t>(Bytes.size()) >= dataOffset + stride * std::abs(height);
+  if (h.Width <= 0 || h.Height <= 0 || h.Width * h.Height > MostPixels)
+    Refuse("Bitmap image has an impossible size (" + std::to_string(h.Width) + " x " +
+           std::to_string(h.TopDown ? -h.Height : h.Height) + ")");
+  const bool known = ((h.Bits == 1 || h.Bits == 4 || h.Bits == 8 || h.Bits == 16 || h.Bits == 24 ||
+                       h.Bits == 32) &&
+                      h.Compression == BiRgb) ||
+                     (h.Bits == 8 && h.Compression == BiRle8 && !h.TopDown) ||
+                     (h.Bits == 4 && h.Compression == BiRle4 && !h.TopDown) ||
+                     ((h.Bits == 16 || h.Bits == 32) &&
+                      (h.Compression == BiBitFields || h.Compression == BiAlphaBitFields));
+  if (!known)
+    Refuse("Bitmap image of a kind that is not read (" + std::to_string(h.Bits) +
+           " bits, compression " + std::to_string(h.Compression) + ")");
+  if (h.Bits == 16) {
+    // Masks after a 40-byte header, else within the header; BI_RGB means 5 bits each.
+    const std::size_t at = 14 + 40;
+    const int count = h.Compression == BiAlphaBitFields || headerSize >= 56 ? 4 : 3;
+    if (h.Compression == BiRgb) {
+      h.Masks[0] = 0x7C00, h.Masks[1] = 0x03E0, h.Masks[2] = 0x001F;
+    } else {
+      if (Bytes.size() < at + 4 * std::size_t(count)) CutShort();
+      for (int i = 0; i < count; ++i) h.Masks[i] = LittleEndian(Bytes, at + 4 * std::size_t(i), 4);
+    }
+  }
+  if (h.Bits <= 8 && headerSize != 12) {
+    std::uint32_t used = LittleEndian(Bytes, 46, 4);
+    h.Palette = 14 + headerSize;
+    h.PaletteCount = used == 0 || used > (1u << h.Bits) ? (1u << h.Bits) : used;
+    if (Bytes.size() < h.Palette + 4 * h.PaletteCount) CutShort();
+  }
+  if (h.DataOffset > Bytes.size()) CutShort();
+  // Rows of the kinds that are not run-length encoded must all be there.
+  if (h.Compression != BiRle8 && h.Compression != BiRle4 &&
+      static_cast<std::int64_t>(Bytes.size() - h.DataOffset) < h.Stride() * h.Height)
+    CutShort();
+  return h;
+}
+
+QRgb PaletteColour(std::string_view Bytes, const TBmpHeader& H, unsigned Index) {
+  // An index past the table draws black, as the system's own drawing does.
+  if (Index >= H.PaletteCount) return qRgb(0, 0, 0);
+  std::size_t at = H.Palette + 4 * std::size_t(Index);
+  return qRgb(static_cast<std::uint8_t>(Bytes[at + 2]), static_cast<std::uint8_t>(Bytes[at + 1]),
+              static_cast<std::uint8_t>(Bytes[at]));
+}
+
+// Run-length data: pairs of count and colour, or escapes for the end of a line, the end of
+// the picture, a jump and a stretch of literal pixels. Pixels that no run sets (after a jump
+// or an early end) take colour 0 of the table; data that end before the last row do not load.
+QImage DecodeRunLength(std::string_view Bytes, const TBmpHeader& H) {
+  const bool four = H.Compression == BiRle4;
+  std::vector<std::uint8_t> indices(std::size_t(H.Width * H.Height), 0);
+  std::int64_t x = 0, y = 0; // y counts rows from the bottom
+  std::size_t at = H.DataOffset;
+  auto put = [&](unsigned Index) {
+    if (x < H.Width && y < H.Height) indices[std::size_t(y * H.Width + x)] = std::uint8_t(Index);
+    ++x;
+  };
+  auto byte = [&](std::size_t At) { return static_cast<std::uint8_t>(Bytes[At]); };
+  while (y < H.Height) {
+    if (at + 2 > Bytes.size()) {
+      // Without an end mark the data may stop once the last row is full.
+      if (y == H.Height - 1 && x >= H.Width) break;
+      CutShort();
+    }
+    const unsigned count = byte(at), value = byte(at + 1);
+    at += 2;
+    if (count > 0) { // a run: one colour, or two alternating ones of four bits each
+      for (unsigned i = 0; i < count; ++i) put(four ? (i % 2 ? value & 0xF : value >> 4) : value);
+    } else if (value == 0) { // end of line
+      x = 0;
+      ++y;
+    } else if (value == 1) { // end of the picture
+      break;
+    } else if (value == 2) { // jump right and up
+      if (at + 2 > Bytes.size()) CutShort();
+      x += byte(at);
+      y += byte(at + 1);
+      at += 2;
+    } else { // literal pixels, padded to a whole number of 16-bit words
+      const std::size_t length = four ? (value + 1) / 2 : value;
+      if (at + length > Bytes.size()) CutShort();
+      for (unsigned i = 0; i < value; ++i)
+        put(four ? (i % 2 ? byte(at + i / 2) & 0xF : byte(at + i / 2) >> 4) : byte(at + i));
+      at += (length + 1) / 2 * 2;
+    }
+  }
+  QImage image(int(H.Width), int(H.Height), QImage::Format_RGB32);
+  for (int row = 0; row < image.height(); ++row) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(image.height() - 1 - row));
+    for (int column = 0; column < image.width(); ++column)
+      line[column] = PaletteColour(
+          Bytes, H, indices[std::size_t(row) * std::size_t(H.Width) + std::size_t(column)]);
+  }
+  return image;
+}
+
+// A channel of Mask in Pixel, scaled from its own bits to 0..255 (all ones become 255).
+int Channel(std::uint32_t Pixel, std::uint32_t Mask) {
+  if (Mask == 0) return 0;
+  const int shift = std::countr_zero(Mask);
+  const std::uint32_t most = (std::uint32_t(1) << std::bit_width(Mask >> shift)) - 1;
+  const std::uint32_t value = (Pixel & Mask) >> shift;
+  return int((value * 255 + most / 2) / most);
+}
+
+QImage DecodeSixteenBits(std::string_view Bytes, const TBmpHeader& H) {
+  QImage image(int(H.Width), int(H.Height), QImage::Format_ARGB32);
+  for (int row = 0; row < image.height(); ++row) {
+    const std::size_t at = H.DataOffset + std::size_t(row) * std::size_t(H.Stride());
+    auto* line =
+        reinterpret_cast<QRgb*>(image.scanLine(H.TopDown ? row : image.height() - 1 - row));
+    for (int column = 0; column < image.width(); ++column) {
+      const std::uint32_t pixel = LittleEndian(Bytes, at + 2 * std::size_t(column), 2);
+      line[column] =
+          qRgba(Channel(pixel, H.Masks[0]), Channel(pixel, H.Masks[1]), Channel(pixel, H.Masks[2]),
+                H.Masks[3] ? Channel(pixel, H.Masks[3]) : 255);
+    }
+  }
+  return image;
 }
 
 QImage ReadPicture(std::string_view Bytes, const char* Format) {
-  if (std::string_view(Format) == "BMP" && !HoldsEveryRow(Bytes))
-    throw EInvalidGraphic("Bitmap image is not valid");
-  QByteArray data = QByteArray::fromRawData(Bytes.data(), static_cast<qsizetype>(Bytes.size()));
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, Format);
-  reader.setAutoTransform(false);
-  QImage image = reader.read();
-  if (image.isNull()) throw EInvalidGraphic("Bitmap image is not valid");
+  QImage image;
+  if (std::string_view(Format) == "BMP") {
+    const TBmpHeader header = ReadBmpHeader(Bytes);
+    if (header.Compression == BiRle8 || header.Compression == BiRle4)
+      image = DecodeRunLength(Bytes, header);
+    else if (header.Bits == 16)
+      image = DecodeSixteenBits(Bytes, header);
+  }
+  if (image.isNull()) {
+    QByteArray data = QByteArray::fromRawData(Bytes.data(), static_cast<qsizetype>(Bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, Format);
+    reader.setAutoTransform(false);
+    image = reader.read();
+  }
+  if (image.isNull()) Refuse("Bitmap image is not valid");
   return image.convertToFormat(PixelFormat);
 }
 
@@ -188,7 +343,9 @@ QColor ToQColor(TColor Color) {
 QFont ToQFont(const TFont& Font) {
   QFont font(QString::fromLatin1(FontFamily));
   font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(Font.Height == 0 ? DefaultFontHeight : std::abs(Font.Height));
+  // Heights are pixels either way round; the bound keeps the font and its magnitude sane.
+  font.setPixelSize(Font.Height == 0 ? DefaultFontHeight
+                                     : int(std::min<long long>(std::llabs(Font.Height), 1000)));
   font.setBold(Font.Bold);
   return font;
 }
@@ -322,7 +479,7 @@ void TBitmap::LoadFromBytes(std::string_view Bytes) {
     format = "PNG";
   else if (Bytes.starts_with("BM"))
     format = "BMP";
-  if (!format) throw EInvalidGraphic("Bitmap image is not valid");
+  if (!format) Refuse("Not a bitmap image");
   *FImage = ReadPicture(Bytes, format);
   Changed();
 }

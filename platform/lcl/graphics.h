@@ -37,8 +37,9 @@ constexpr TColor RGBToColor(std::uint8_t R, std::uint8_t G, std::uint8_t B) {
 // (clBtnFace, clWindow, clWindowText have fixed values so that pictures and tests agree).
 TColor ColorToRGB(TColor Color);
 
-// Bytes that hold no readable picture: "Bitmap image is not valid", followed by
-// ": \"path\"" for a file.
+// Bytes that hold no readable picture; the message says what is wrong ("Not a bitmap image",
+// "Bitmap image is cut short", "Bitmap image has an impossible size (0 x 24)", ...), followed
+// by ": \"path\"" for a file.
 class EInvalidGraphic : public Exception {
   using Exception::Exception;
 };
@@ -138,8 +139,9 @@ public:
   void SetSize(int Width, int Height);
   TCanvas& Canvas() { return FCanvas; }
 
-  // Loads a BMP file: 24 and 32 bits, bottom-up and top-down. Raises EFOpenError when the file
-  // cannot be opened and EInvalidGraphic (an Exception) when it holds no readable BMP picture.
+  // Loads a BMP file: 1 to 32 bits, bottom-up and top-down, run-length encoded (RLE8, RLE4)
+  // and with bit fields. Raises EFOpenError when the file cannot be opened and EInvalidGraphic
+  // (an Exception) when it holds no readable BMP picture, one whose data end early included.
   void LoadFromFile(const std::string& FileName);
   // Loads a picture from bytes (PNG or BMP), as the program's embedded pictures are stored.
   void LoadFromBytes(std::string_view Bytes);

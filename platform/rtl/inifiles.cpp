@@ -20,15 +20,18 @@ std::string_view Trim(std::string_view S) {
   return S;
 }
 
-char LowerAscii(char C) {
-  return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
-}
+// Editors on the handheld's desktop write one before the first section.
+constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 
-bool SameText(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (std::size_t i = 0; i < A.size(); ++i)
-    if (LowerAscii(A[i]) != LowerAscii(B[i])) return false;
-  return true;
+// A value ends at a NUL byte, as it would for every C string the value is handed to: a path
+// built from it names the file that the system calls see.
+std::string_view UpToNul(std::string_view S) {
+  return S.substr(0, S.find('\0'));
+}
+// A written value ends where a reader's line would end, so that it never adds lines (a file
+// name may hold a line break).
+std::string_view UpToLineEnd(std::string_view S) {
+  return S.substr(0, S.find_first_of(std::string_view("\0\r\n", 3)));
 }
 
 // The name of a "[Section]" line, or nothing for any other line.
@@ -53,7 +56,7 @@ std::optional<TKeyLine> KeyOf(std::string_view Line) {
   if (eq == std::string_view::npos) return std::nullopt;
   std::string_view key = Trim(trimmed.substr(0, eq));
   if (key.empty()) return std::nullopt;
-  return TKeyLine{key, Trim(trimmed.substr(eq + 1))};
+  return TKeyLine{key, Trim(UpToNul(trimmed.substr(eq + 1)))};
 }
 
 // Where a key stands: its line, and the line after which a new key of its section goes.
@@ -80,8 +83,8 @@ TPlace Find(const std::vector<std::string>& Lines, std::string_view Section,
   return place;
 }
 
-std::string JoinLines(const std::vector<std::string>& Lines) {
-  std::string text;
+std::string JoinLines(const std::vector<std::string>& Lines, bool Bom) {
+  std::string text(Bom ? Utf8Bom : std::string_view());
   for (const auto& line : Lines) text += line + '\n';
   return text;
 }
@@ -96,7 +99,11 @@ bool IsMissing(const std::string& Path) {
 TIniFile::TIniFile(std::string FileName) : FFileName(std::move(FileName)) {
   if (!IsMissing(FFileName)) {
     std::string bytes = ReadFileBytes(FFileName);
-    for (std::string_view line : SplitLines(bytes)) FLines.emplace_back(line);
+    std::string_view text = bytes;
+    // The mark is no part of the first line; it is written back as it was found.
+    FBom = text.starts_with(Utf8Bom);
+    if (FBom) text.remove_prefix(Utf8Bom.size());
+    for (std::string_view line : SplitLines(text)) FLines.emplace_back(line);
   }
 }
 
@@ -116,21 +123,22 @@ int TIniFile::ReadInteger(const std::string& Section, const std::string& Ident, 
 
 void TIniFile::WriteString(const std::string& Section, const std::string& Ident,
                            const std::string& Value) {
+  const std::string value(UpToLineEnd(Value));
   std::vector<std::string> lines = FLines;
   auto place = Find(lines, Section, Ident);
   if (place.KeyLine) {
     // The key keeps the spelling the file gives it.
     std::string& line = lines[*place.KeyLine];
-    line = std::string(KeyOf(line)->Key) + '=' + Value;
+    line = std::string(KeyOf(line)->Key) + '=' + value;
   } else if (place.SectionLast) {
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*place.SectionLast) + 1,
-                 Ident + '=' + Value);
+                 Ident + '=' + value);
   } else {
     if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
     lines.push_back('[' + Section + ']');
-    lines.push_back(Ident + '=' + Value);
+    lines.push_back(Ident + '=' + value);
   }
-  WriteFileAtomically(FFileName, JoinLines(lines));
+  WriteFileAtomically(FFileName, JoinLines(lines, FBom));
   FLines = std::move(lines);
 }
 

@@ -8,7 +8,9 @@
 // at once (a temporary file renamed over it), so nothing waits for a close or a flush and a
 // failed write leaves the previous file as it was. Section and key names match without
 // regard to letter case (ASCII); blanks around names and values are ignored; lines that are
-// no key of a section (comments starting with ";", anything else) are kept as they stand.
+// no key of a section (comments starting with ";", anything else) are kept as they stand, and
+// so is a UTF-8 byte-order mark at the start. A value ends at its first NUL byte, and a
+// written one also at its first line break.
 class TIniFile {
 public:
   // A missing file reads as empty; a file that exists but cannot be read raises EFOpenError.
@@ -32,4 +34,5 @@ public:
 private:
   std::string FFileName;
   std::vector<std::string> FLines; // the file's lines without their line ends
+  bool FBom = false;               // the file starts with a UTF-8 byte-order mark
 };

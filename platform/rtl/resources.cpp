@@ -18,13 +18,6 @@ std::vector<TResourceEntry>& ResourceList() {
   return list;
 }
 
-bool SameText(std::string_view A, std::string_view B) {
-  return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char x, char y) {
-           auto up = [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; };
-           return up(x) == up(y);
-         });
-}
-
 std::vector<TResourceEntry>::iterator Find(std::string_view Name, std::string_view Type) {
   auto& list = ResourceList();
   return std::find_if(list.begin(), list.end(), [&](const TResourceEntry& e) {

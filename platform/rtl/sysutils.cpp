@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +14,10 @@ namespace {
 
 std::string OpenErrorText(const std::string& Path) {
   return "Unable to open file \"" + Path + "\"";
+}
+// A folder is simply no file; anything else that is not a regular file says so.
+std::string NotRegularText(const std::string& Path, mode_t Mode) {
+  return OpenErrorText(Path) + (S_ISDIR(Mode) ? "" : ": not a regular file");
 }
 std::string CreateErrorText(const std::string& Path) {
   return "Unable to create file \"" + Path + "\"";
@@ -29,7 +35,35 @@ bool WriteAll(int Fd, std::string_view Bytes) {
   return true;
 }
 
+char LowerAscii(char C) {
+  return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
+}
+
+// Where a write to Path lands: the path with every symbolic link on its last name followed
+// (a relative link from the link's own folder); nothing when the links loop or cannot be read.
+std::optional<std::string> FollowLinks(const std::string& Path) {
+  std::string path = Path;
+  // As many links as the system itself follows before it gives up with ELOOP.
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string target(static_cast<std::size_t>(PATH_MAX), '\0');
+    ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return std::nullopt;
+    target.resize(static_cast<std::size_t>(n));
+    path = target.front() == '/' ? target : ExtractFilePath(path) + target;
+  }
+  return std::nullopt;
+}
+
 } // namespace
+
+bool SameText(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  for (std::size_t i = 0; i < A.size(); ++i)
+    if (LowerAscii(A[i]) != LowerAscii(B[i])) return false;
+  return true;
+}
 
 bool FileExists(const std::string& Path) {
   struct stat st {};
@@ -59,6 +93,16 @@ std::string ExtractFileName(const std::string& Path) {
   return pos == std::string::npos ? Path : Path.substr(pos + 1);
 }
 
+std::string ChangeFileExt(const std::string& FileName, std::string_view Extension) {
+  std::size_t nameStart = FileName.rfind('/');
+  nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
+  std::size_t dot = FileName.rfind('.');
+  bool hasExtension = dot != std::string::npos && dot > nameStart;
+  std::string result = FileName.substr(0, hasExtension ? dot : FileName.size());
+  result.append(Extension);
+  return result;
+}
+
 std::string IncludeTrailingPathDelimiter(const std::string& Path) {
   if (!Path.empty() && Path.back() == '/') return Path;
   return Path + '/';
@@ -70,12 +114,16 @@ std::string ExcludeTrailingPathDelimiter(const std::string& Path) {
 }
 
 std::string ReadFileBytes(const std::string& Path) {
-  int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw EFOpenError(OpenErrorText(Path));
+  // A FIFO or a device is refused before it is opened; O_NONBLOCK keeps an open that races
+  // with a swap of the file from waiting for a writer, and fstat then checks what was opened.
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::stat(Path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    throw EFOpenError(NotRegularText(Path, st.st_mode));
+  int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) throw EFOpenError(OpenErrorText(Path));
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    throw EFOpenError(OpenErrorText(Path));
+    throw EFOpenError(NotRegularText(Path, st.st_mode));
   }
   std::string bytes;
   if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
@@ -95,23 +143,33 @@ std::string ReadFileBytes(const std::string& Path) {
 }
 
 void WriteFileAtomically(const std::string& Path, std::string_view Bytes) {
-  // The temporary file lies in the target's folder, so the rename never crosses file systems.
-  std::string temp = ExtractFilePath(Path) + "." + ExtractFileName(Path) + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
+  std::optional<std::string> target = FollowLinks(Path);
+  if (!target) throw EFCreateError(CreateErrorText(Path));
+  struct stat old {};
+  bool exists = ::lstat(target->c_str(), &old) == 0;
+  if (exists) {
+    // A rename would replace a folder, a FIFO or a device, and ignores the file's own
+    // permission: refuse what a plain overwrite could not write.
+    if (!S_ISREG(old.st_mode)) throw EFCreateError(CreateErrorText(Path));
+    int probe = ::open(target->c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (probe < 0) throw EFCreateError(CreateErrorText(Path));
+    ::close(probe);
+  }
+  // In the target's folder, so the rename never crosses file systems; a short name of its
+  // own, so that a target name of the longest length still leaves room for it.
+  std::string temp = ExtractFilePath(*target) + ".tarvil-XXXXXX";
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) throw EFCreateError(CreateErrorText(Path));
   // Keep the mode an ordinary new file would get, not mkstemp's 0600.
   mode_t mask = ::umask(0);
   ::umask(mask);
-  struct stat old {};
-  mode_t mode = ::stat(Path.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~mask);
+  mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~mask);
+  // The owner is kept where the system lets us (always for root); the mode follows, since
+  // a change of owner clears the set-id bits.
+  if (exists) (void)!::fchown(fd, old.st_uid, old.st_gid);
   bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, Bytes) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
-  if (ok) {
-    struct stat target {};
-    // Renaming onto a folder would replace an empty one; that is never what a writer wants.
-    ok = !(::stat(Path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) &&
-         ::rename(temp.c_str(), Path.c_str()) == 0;
-  }
+  ok = ok && ::rename(temp.c_str(), target->c_str()) == 0;
   if (!ok) {
     ::unlink(temp.c_str());
     throw EFCreateError(CreateErrorText(Path));

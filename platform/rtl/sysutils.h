@@ -56,18 +56,30 @@ bool CreateDir(const std::string& Path);
 // Deletes a file; false when that fails.
 bool DeleteFile(const std::string& Path);
 
+// True when A and B are the same text but for the letter case of "A" to "Z"; other bytes
+// compare as they are.
+bool SameText(std::string_view A, std::string_view B);
+
 // The folder part of Path, up to and including its last "/" (empty when it has none).
 std::string ExtractFilePath(const std::string& Path);
 // The last name of Path, after its last "/".
 std::string ExtractFileName(const std::string& Path);
+// FileName with its extension (from the last "." of its last name on) replaced by Extension,
+// or Extension appended when the name has none; a name that starts with its only "." has no
+// extension (".ini" stays a name).
+std::string ChangeFileExt(const std::string& FileName, std::string_view Extension);
 std::string IncludeTrailingPathDelimiter(const std::string& Path);
 std::string ExcludeTrailingPathDelimiter(const std::string& Path);
 
-// The whole file's bytes; raises EFOpenError when it cannot be opened or read.
+// The whole file's bytes; raises EFOpenError when it cannot be opened or read. Only regular
+// files are read: a FIFO, a device or a socket is refused at once, before anything blocks.
 std::string ReadFileBytes(const std::string& Path);
 // Replaces the file with Bytes as a whole: writes a temporary file in the same folder,
-// flushes it to disk and renames it over Path. When anything fails the previous file is
-// untouched, the temporary file is removed and EFCreateError names Path.
+// flushes it to disk and renames it over the file. A symbolic link stays and the file it
+// points to is replaced; the replaced file keeps its permission bits (and its owner where the
+// system allows). A target that is no regular file, or that this process may not write, is
+// refused as a plain overwrite would be. When anything fails the previous file is untouched,
+// the temporary file is removed and EFCreateError names Path.
 void WriteFileAtomically(const std::string& Path, std::string_view Bytes);
 // Writes Bytes into a new file of Folder named Prefix, six random characters and Suffix,
 // created exclusively (an existing file or link is never opened) and readable only by its

@@ -62,10 +62,63 @@ int XMLCALL UnknownEncoding(void*, const XML_Char* Name, XML_Encoding* Info) {
   return XML_STATUS_OK;
 }
 
+bool IsLineBreak(char c) {
+  return c == '\r' || c == '\n';
+}
+
+// Moves At past one line break (CR LF, CR or LF), counting it in Line.
+void SkipLineBreak(std::string_view Text, std::size_t& At, int& Line) {
+  if (Text[At] == '\r' && At + 1 < Text.size() && Text[At + 1] == '\n') ++At;
+  ++At;
+  ++Line;
+}
+
+// Gives each attribute the line of its name, from the start tag's own bytes: "<" Name, then
+// for each attribute blanks, its name, "=" between blanks and its quoted value. Tags of an
+// encoding that is not ASCII-compatible keep the tag's line.
+void SetAttributeLines(std::string_view Tag, int Line, std::vector<TXmlParser::TAttribute>& Atts) {
+  for (auto& attribute : Atts) attribute.Line = Line;
+  if (Tag.empty() || Tag.front() != '<') return;
+  std::size_t at = 1;
+  auto skipBlanks = [&] {
+    while (at < Tag.size() && IsXmlBlank(Tag[at])) {
+      if (IsLineBreak(Tag[at]))
+        SkipLineBreak(Tag, at, Line);
+      else
+        ++at;
+    }
+  };
+  auto skipName = [&] {
+    while (at < Tag.size() && !IsXmlBlank(Tag[at]) && Tag[at] != '=' && Tag[at] != '/' &&
+           Tag[at] != '>')
+      ++at;
+  };
+  skipName();
+  for (auto& attribute : Atts) {
+    skipBlanks();
+    if (at >= Tag.size()) return;
+    attribute.Line = Line;
+    skipName();
+    skipBlanks();
+    if (at >= Tag.size() || Tag[at] != '=') return;
+    ++at;
+    skipBlanks();
+    if (at >= Tag.size() || (Tag[at] != '"' && Tag[at] != '\'')) return;
+    const char quote = Tag[at++];
+    while (at < Tag.size() && Tag[at] != quote) {
+      if (IsLineBreak(Tag[at]))
+        SkipLineBreak(Tag, at, Line);
+      else
+        ++at;
+    }
+    ++at;
+  }
+}
+
 class TCollector {
 public:
-  TCollector(XML_Parser Parser, std::vector<TXmlParser::TPart>& Parts)
-      : FParser(Parser), FParts(Parts) {
+  TCollector(XML_Parser Parser, std::string_view Document, std::vector<TXmlParser::TPart>& Parts)
+      : FParser(Parser), FDocument(Document), FParts(Parts) {
     XML_SetUserData(Parser, this);
     XML_SetXmlDeclHandler(Parser, XmlDecl);
     XML_SetStartDoctypeDeclHandler(Parser, StartDoctype);
@@ -74,10 +127,15 @@ public:
     XML_SetElementHandler(Parser, StartElement, EndElement);
     XML_SetCharacterDataHandler(Parser, CharacterData);
     XML_SetCdataSectionHandler(Parser, StartCdata, EndCdata);
+    XML_SetEntityDeclHandler(Parser, EntityDecl);
     XML_SetUnknownEncodingHandler(Parser, UnknownEncoding, nullptr);
     // No external entity is ever fetched: a reference to one is an error.
     XML_SetExternalEntityRefHandler(Parser, ExternalEntity);
   }
+
+  // Why the parse was stopped, when a handler stopped it.
+  const std::string& StopReason() const { return FStopReason; }
+  bool SawElement() const { return FSawElement; }
 
   void FlushText() {
     if (FText.empty()) return;
@@ -104,9 +162,9 @@ private:
     c.FlushText();
     c.FCarriedName = "xml";
     auto& part = c.Add(ptXmlProlog, c.FCarriedName);
-    if (Version) part.Attributes.emplace_back("version", Version);
-    if (Encoding) part.Attributes.emplace_back("encoding", Encoding);
-    if (Standalone >= 0) part.Attributes.emplace_back("standalone", Standalone ? "yes" : "no");
+    if (Version) part.Attributes.push_back({"version", Version});
+    if (Encoding) part.Attributes.push_back({"encoding", Encoding});
+    if (Standalone >= 0) part.Attributes.push_back({"standalone", Standalone ? "yes" : "no"});
   }
 
   static void XMLCALL StartDoctype(void* UserData, const XML_Char* Name, const XML_Char*,
@@ -135,8 +193,15 @@ private:
     TCollector& c = Of(UserData);
     c.FlushText();
     c.FCarriedName = Name;
+    c.FSawElement = true;
     auto& part = c.Add(ptStartTag, c.FCarriedName);
-    for (; Atts[0]; Atts += 2) part.Attributes.emplace_back(Atts[0], Atts[1]);
+    // After the attributes written in the tag come those an internal DTD fills in: not ours.
+    const XML_Char** end = Atts + XML_GetSpecifiedAttributeCount(c.FParser);
+    for (; Atts != end; Atts += 2) part.Attributes.push_back({Atts[0], Atts[1]});
+    std::size_t index = static_cast<std::size_t>(XML_GetCurrentByteIndex(c.FParser));
+    std::size_t count = static_cast<std::size_t>(XML_GetCurrentByteCount(c.FParser));
+    if (index <= c.FDocument.size())
+      SetAttributeLines(c.FDocument.substr(index, count), part.Line, part.Attributes);
   }
 
   static void XMLCALL EndElement(void* UserData, const XML_Char* Name) {
@@ -171,13 +236,27 @@ private:
     c.FCdata.clear();
   }
 
+  // expat reports the tags of an entity's text without their own bytes, so "<x/>" from an
+  // entity could not be told from "<x></x>": such entities are refused where they are declared.
+  static void XMLCALL EntityDecl(void* UserData, const XML_Char* Name, int IsParameter,
+                                 const XML_Char* Value, int Length, const XML_Char*,
+                                 const XML_Char*, const XML_Char*, const XML_Char*) {
+    TCollector& c = Of(UserData);
+    if (IsParameter || !Value || !std::memchr(Value, '<', static_cast<std::size_t>(Length))) return;
+    c.FStopReason = std::string("entity \"") + Name + "\" holds markup, which is not read";
+    XML_StopParser(c.FParser, XML_FALSE);
+  }
+
   static int XMLCALL ExternalEntity(XML_Parser, const XML_Char*, const XML_Char*, const XML_Char*,
                                     const XML_Char*) {
     return XML_STATUS_ERROR;
   }
 
   XML_Parser FParser;
+  std::string_view FDocument;
   std::vector<TXmlParser::TPart>& FParts;
+  std::string FStopReason;
+  bool FSawElement = false;
   std::string FCarriedName;
   std::string FText;
   std::string FCdata;
@@ -216,7 +295,7 @@ void TXmlParser::StartScan() {
       !XML_SetBillionLaughsAttackProtectionMaximumAmplification(p, MaximumAmplification) ||
       !XML_SetBillionLaughsAttackProtectionActivationThreshold(p, ExpansionThreshold))
     throw Exception("The XML scanner cannot bound entity expansion");
-  TCollector collector(p, FParts);
+  TCollector collector(p, FDocument, FParts);
   // expat takes the length as an int: hand it the document in pieces.
   constexpr std::size_t Piece = std::size_t(1) << 30;
   std::string_view rest = FDocument;
@@ -229,8 +308,11 @@ void TXmlParser::StartScan() {
   // Text before the fault is a part of its own, delivered before the error.
   collector.FlushText();
   if (ok) return;
+  XML_Error code = XML_GetErrorCode(p);
+  // A document that never opens an element has only its prolog: no tags, no fault.
+  if (code == XML_ERROR_NO_ELEMENTS && !collector.SawElement()) return;
   FErrorLine = static_cast<int>(XML_GetCurrentLineNumber(p));
-  FErrorMessage = XML_ErrorString(XML_GetErrorCode(p));
+  FErrorMessage = code == XML_ERROR_ABORTED ? collector.StopReason() : XML_ErrorString(code);
 }
 
 bool TXmlParser::Scan() {
@@ -243,14 +325,14 @@ bool TXmlParser::Scan() {
     std::string where = FFileName.empty() ? std::string() : " in file \"" + FFileName + "\"";
     throw EXmlError("Invalid XML" + where + ", line " + std::to_string(FErrorLine) + ": " +
                         FErrorMessage,
-                    FErrorLine);
+                    FErrorLine, FErrorMessage);
   }
   return false;
 }
 
 std::string_view TXmlParser::CurAttr(std::string_view Name) const {
   if (FCur)
-    for (const auto& [name, value] : FCur->Attributes)
-      if (name == Name) return value;
+    for (const TAttribute& attribute : FCur->Attributes)
+      if (attribute.Name == Name) return attribute.Value;
   return {};
 }

@@ -1,6 +1,8 @@
 // The XML scanner TXmlParser: delivers a document's parts one after the other, in document
 // order. Built on expat; external entities and DTDs are never loaded, and entity expansion is
-// bounded, so a hostile document fails fast instead of exhausting memory.
+// bounded, so a hostile document fails fast instead of exhausting memory. Only what is written
+// in the document is delivered: attribute defaults of an internal DTD are left out, and an
+// entity whose text holds markup is refused, so every tag is one of the document's own.
 #pragma once
 
 #include "platform/rtl/sysutils.h"
@@ -23,11 +25,14 @@ enum TPartType {
   ptCData,   // <![CDATA[ ... ]]>
 };
 
-// A document the scanner rejects; Line counts from 1.
+// A document the scanner rejects; Line counts from 1, Reason is the fault alone (without
+// file and line), as the message ends.
 class EXmlError : public Exception {
 public:
-  EXmlError(std::string Message, int Line) : Exception(std::move(Message)), Line(Line) {}
+  EXmlError(std::string Message, int Line, std::string Reason)
+      : Exception(std::move(Message)), Line(Line), Reason(std::move(Reason)) {}
   int Line;
+  std::string Reason;
 };
 
 class TXmlParser {
@@ -41,7 +46,9 @@ public:
   // Goes back to the beginning of the document.
   void StartScan();
   // Moves to the next part; false when there is none left. A document that is not
-  // well-formed raises EXmlError once the parts before the fault have been delivered.
+  // well-formed raises EXmlError once the parts before the fault have been delivered; a
+  // document without any element (nothing, or only a declaration, comments, processing
+  // instructions and blanks) is none: it simply has no tags.
   bool Scan();
 
   TPartType CurPartType() const { return FCur ? FCur->Kind : ptNone; }
@@ -56,14 +63,24 @@ public:
   // The value of an attribute of the current tag, references replaced and nothing trimmed;
   // empty when the tag has no attribute of that name (names match exactly).
   std::string_view CurAttr(std::string_view Name) const;
-  // The line on which the current part ends, from 1.
+  // The line, from 1, on which the current part starts; for text, the line on which it ends.
   int CurLine() const { return FCur ? FCur->Line : 0; }
+
+  struct TAttribute {
+    std::string Name;
+    std::string Value;
+    int Line = 0; // where its name stands
+  };
+  // The attributes of the current tag in the order they are written.
+  const std::vector<TAttribute>& CurAttributes() const {
+    return FCur ? FCur->Attributes : FNoAttributes;
+  }
 
   struct TPart {
     TPartType Kind = ptNone;
     std::string Name;
     std::string Content;
-    std::vector<std::pair<std::string, std::string>> Attributes;
+    std::vector<TAttribute> Attributes;
     int Line = 0;
   };
 
@@ -76,4 +93,5 @@ private:
   std::size_t FNext = 0;
   const TPart* FCur = nullptr;
   std::string FEmpty;
+  std::vector<TAttribute> FNoAttributes;
 };

@@ -1,8 +1,16 @@
 #include "data/teambuildfile.h"
 
+#include "platform/rtl/inifiles.h"
 #include "platform/rtl/xmlparser.h"
 
 #include "tempfolder.h"
+
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {} // namespace
 
@@ -225,6 +233,15 @@ TEST_F(TeamBuildFileTest, ReadsWhatTheFileSaysByTheReadersRules) {
        Team({C(3, 0, {0, 101})})},
       {"an empty file", "", Team({})},
       {"a file of text only", "resurrectionsignet\r\nMonk\r\n", Team({})},
+      {"a declaration, comments and processing instructions but no element",
+       "<?xml version=\"1.0\" encoding=\"ASCII\"?>\r\n<!-- nothing yet -->\r\n<?app x?>\r\n",
+       Team({})},
+      {"defaults of an internal DTD are not the file's own attributes",
+       "<!DOCTYPE gwteambuild [<!ATTLIST classsetup blanked CDATA \"true\">"
+       "<!ATTLIST gwteambuild version CDATA \"1.0\">]>"
+       "<gwteambuild><gwplayerbuild><classsetup primary=\"monk\"/><skill>Barbs</skill>"
+       "</gwplayerbuild></gwteambuild>",
+       Team({C(3, 0, {0})})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -274,6 +291,9 @@ TEST_F(TeamBuildFileTest, FailedReadsRaiseAndLeaveTheTeamBuildAsItWas) {
        ", line 1: no element found"},
       {"<gwteambuild a=\"1\" a=\"2\"/>", ", line 1: duplicate attribute"},
       {"<gwteambuild>&nosuch;</gwteambuild>", ", line 1: undefined entity"},
+      {"<!DOCTYPE gwteambuild [\r\n<!ENTITY s \"<skill/>\">]>\r\n<gwteambuild>"
+       "<gwplayerbuild>&s;<skill>barbs</skill></gwplayerbuild></gwteambuild>",
+       ", line 2: entity \"s\" holds markup, which is not read"},
       {"<?xml version=\"1.0\" encoding=\"ASCII\"?>\r\n<gwteambuild>\xE4</gwteambuild>",
        ", line 2: not well-formed (invalid token)"},
   };
@@ -288,6 +308,37 @@ TEST_F(TeamBuildFileTest, FailedReadsRaiseAndLeaveTheTeamBuildAsItWas) {
     }
     EXPECT_EQ(team, Untouched());
   }
+}
+
+TEST_F(TeamBuildFileTest, EveryFileReaderRefusesAFifoOrADeviceAtOnce) {
+  // A FIFO without a writer blocks an ordinary open; a device is no file of data either.
+  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0666), 0);
+  TTeamBuild team = Untouched();
+  const std::pair<const char*, std::function<void(const std::string&)>> readers[] = {
+      {"skill database", [](const std::string& P) { LoadSkillData(P); }},
+      {"icon index", [](const std::string& P) { LoadIconIndex(P); }},
+      {"team-build file", [&](const std::string& P) { LoadTeamBuild(P, team); }},
+      {"settings file", [](const std::string& P) { TIniFile Settings(P); }},
+  };
+  for (const std::string& target : {Path("fifo"), std::string("/dev/null")}) {
+    for (const auto& [what, read] : readers) {
+      SCOPED_TRACE(std::string(what) + " " + target);
+      auto message = std::async(std::launch::async, [&, read = read] {
+        try {
+          read(target);
+        } catch (const EFOpenError& e) {
+          return e.Message();
+        }
+        return std::string("read");
+      });
+      if (message.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ::close(::open(Path("fifo").c_str(), O_WRONLY | O_NONBLOCK)); // lets the reader go
+        FAIL() << "the reader waited";
+      }
+      EXPECT_EQ(message.get(), "Unable to open file \"" + target + "\": not a regular file");
+    }
+  }
+  EXPECT_EQ(team, Untouched());
 }
 
 } // namespace

@@ -182,6 +182,12 @@ TEST_F(FormDefinitionTest, DefinitionErrorsNameTheDefinitionAndTheLine) {
        "line 2: field Label1 of TProbeForm cannot hold the TImage Label1"},
       {"bad number", R"(<TLabel Name="Label1" Left="zwei"/>)",
        "line 2: \"zwei\" is not an integer (Left)"},
+      {"a place the layer cannot hold", R"(<TLabel Name="Label1" Left="2147483647"/>)",
+       "line 2: \"2147483647\" is not a number from -32768 to 32767 (Left)"},
+      {"a negative size", R"(<TLabel Name="Label1" Width="-1"/>)",
+       "line 2: \"-1\" is not a number from 0 to 32767 (Width)"},
+      {"an image list of no size", "<TLabel Name=\"Label1\"/>\n<TImageList Width=\"0\"/>",
+       "line 3: \"0\" is not a number from 1 to 1024 (Width)"},
       {"bad colour", R"(<TLabel Name="Label1" Color="blue"/>)",
        "line 2: \"blue\" is not a colour (Color)"},
       {"bad value of a choice", R"(<TLabel Name="Label1" Alignment="left"/>)",
@@ -191,7 +197,12 @@ TEST_F(FormDefinitionTest, DefinitionErrorsNameTheDefinitionAndTheLine) {
       {"menu entry outside a menu", "<TLabel Name=\"Label1\"/>\n<TMenuItem Caption=\"x\"/>",
        "line 3: TMenuItem lies outside a main menu"},
       {"malformed XML", "<TLabel Name=\"Label1\">\n</TImage>",
-       "Form definition TProbeForm, line 3:"},
+       "Form definition TProbeForm, line 3: mismatched tag"},
+      {"a property's name inside another value",
+       "<TLabel Name=\"Label1\" Caption=\"a\n Colour=\"\n Colour=\"clRed\"/>",
+       "line 4: unknown property \"Colour\" of TLabel"},
+      {"text inside a control", "<TLabel Name=\"Label1\">\nwords</TLabel>",
+       "line 3: unexpected text in TLabel"},
   };
   for (const TErrorCase& Case : Cases) {
     SCOPED_TRACE(Case.What);

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -345,20 +346,100 @@ TEST(BmpTest, CommonKindsLoadToTheirPixels) {
   }
 }
 
+// A BMP file of a 40-byte header with Pixels as its data, and a colour table of Colours
+// (B, G, R, 0) for up to 8 bits, or the masks of a BI_BITFIELDS file after the header.
+std::string RawBmp(int Width, int Height, int Bits, std::uint32_t Compression,
+                   const std::string& Pixels, int Colours = 0,
+                   std::vector<std::uint32_t> Masks = {}) {
+  std::string table;
+  for (int i = 0; i < Colours; ++i) PutU32(table, std::uint32_t(0x000A0000 + 0x101 * i));
+  for (std::uint32_t mask : Masks) PutU32(table, mask);
+  const std::uint32_t offset = 14 + 40 + std::uint32_t(table.size());
+  std::string out = "BM";
+  PutU32(out, offset + std::uint32_t(Pixels.size()));
+  PutU32(out, 0);
+  PutU32(out, offset);
+  PutU32(out, 40);
+  PutU32(out, std::uint32_t(Width));
+  PutU32(out, std::uint32_t(Height));
+  PutU16(out, 1);
+  PutU16(out, std::uint16_t(Bits));
+  PutU32(out, Compression);
+  PutU32(out, std::uint32_t(Pixels.size()));
+  PutU32(out, 2835);
+  PutU32(out, 2835);
+  PutU32(out, std::uint32_t(Colours));
+  PutU32(out, 0);
+  return out + table + Pixels;
+}
+// Colour i of RawBmp's table.
+Rgba TableColour(int I) {
+  return {0x0A, I, I, 255};
+}
+std::string Bytes(std::initializer_list<int> Values) {
+  std::string out;
+  for (int v : Values) out += char(v);
+  return out;
+}
+
+// A bitmap loaded from a file "picture.dib" of Dir that holds Bytes.
+TBitmap Loaded(const TempDir& Dir, const std::string& Bytes) {
+  std::string path = Dir.File("picture.dib");
+  WriteFile(path, Bytes);
+  TBitmap bitmap;
+  bitmap.LoadFromFile(path);
+  return bitmap;
+}
+
+// The message of the error loading Bytes from a file raises, empty when it loads.
+std::string LoadError(const TempDir& Dir, const std::string& Bytes) {
+  try {
+    Loaded(Dir, Bytes);
+  } catch (const EInvalidGraphic& e) {
+    return e.Message();
+  }
+  return {};
+}
+
 TEST(BmpTest, BytesThatAreNoBmpRaiseInvalidGraphicAndKeepTheBitmap) {
   const std::string good = MakeBmp({"24", 24, 40, false, false, false, 8, 8});
   TBitmap png = Filled(4, 4, clRed);
   TempDir dir;
   png.SaveToPngFile(dir.File("a.png"));
+  auto withSize = [&](std::int32_t Width, std::int32_t Height) {
+    std::string bytes = good;
+    for (int i = 0; i < 4; ++i) {
+      bytes[18 + i] = char((std::uint32_t(Width) >> (8 * i)) & 0xFF);
+      bytes[22 + i] = char((std::uint32_t(Height) >> (8 * i)) & 0xFF);
+    }
+    return bytes;
+  };
+  const std::string notABitmap = "Not a bitmap image";
+  const std::string cutShort = "Bitmap image is cut short";
   struct Case {
     const char* Name;
     std::string Bytes;
+    std::string Message;
   } cases[] = {
-      {"empty file", ""},
-      {"text", "hello, world\n"},
-      {"cut inside the header", good.substr(0, 30)},
-      {"cut inside the pixels", good.substr(0, good.size() / 2)},
-      {"a PNG file", ReadFile(dir.File("a.png"))},
+      {"empty file", "", notABitmap},
+      {"text", "hello, world\n", notABitmap},
+      {"a PNG file", ReadFile(dir.File("a.png")), notABitmap},
+      {"a header of no known size", good.substr(0, 14) + std::string(40, '\0'), notABitmap},
+      {"cut inside the header", good.substr(0, 30), cutShort},
+      {"cut inside the pixels", good.substr(0, good.size() / 2), cutShort},
+      {"data beyond the end", good.substr(0, 10) + Bytes({0xFF, 0xFF, 0xFF, 0}) + good.substr(14),
+       cutShort},
+      {"no width", withSize(0, 8), "Bitmap image has an impossible size (0 x 8)"},
+      {"a negative width", withSize(-8, 8), "Bitmap image has an impossible size (-8 x 8)"},
+      {"no height", withSize(8, 0), "Bitmap image has an impossible size (8 x 0)"},
+      {"more pixels than memory allows", withSize(1 << 16, 1 << 16),
+       "Bitmap image has an impossible size (65536 x 65536)"},
+      {"2 bits", RawBmp(4, 1, 2, 0, "\x1B\0\0\0"),
+       "Bitmap image of a kind that is not read (2 bits, compression 0)"},
+      {"a JPEG inside", RawBmp(4, 1, 24, 4, "\xFF\xD8\xFF"),
+       "Bitmap image of a kind that is not read (24 bits, compression 4)"},
+      {"run-length data stored top-down", RawBmp(4, -2, 8, 1, Bytes({0, 1}), 2),
+       "Bitmap image of a kind that is not read (8 bits, compression 1)"},
   };
   for (const Case& c : cases) {
     std::string path = dir.File("bad.dib");
@@ -370,7 +451,7 @@ TEST(BmpTest, BytesThatAreNoBmpRaiseInvalidGraphicAndKeepTheBitmap) {
       bitmap.LoadFromFile(path);
       ADD_FAILURE() << c.Name << " loaded";
     } catch (const EInvalidGraphic& e) {
-      EXPECT_EQ(e.Message(), "Bitmap image is not valid: \"" + path + "\"") << c.Name;
+      EXPECT_EQ(e.Message(), c.Message + ": \"" + path + "\"") << c.Name;
     }
     EXPECT_EQ(bitmap.Width(), 2) << c.Name;
     EXPECT_EQ(PixelAt(bitmap, 1, 1), Opaque(clRed)) << c.Name;
@@ -381,6 +462,109 @@ TEST(BmpTest, BytesThatAreNoBmpRaiseInvalidGraphicAndKeepTheBitmap) {
   std::string pngBytes = ReadFile(dir.File("a.png"));
   EXPECT_THROW(bitmap.LoadFromBytes(pngBytes.substr(0, pngBytes.size() - 30)), EInvalidGraphic);
   EXPECT_TRUE(bitmap.Empty());
+}
+
+// Rows of a 4 x 3 picture, bottom row first, in RLE8: a run, literal pixels, a jump.
+const std::string Rle8Rows = Bytes({4, 1,             // bottom row: four of colour 1
+                                    0, 0,             // end of line
+                                    0, 3, 2, 3, 4, 0, // literal 2, 3, 4 and a pad byte
+                                    1, 5,             // one of colour 5
+                                    0, 0,             // end of line
+                                    0, 2, 2, 0,       // jump two pixels right
+                                    2, 6});           // two of colour 6
+
+TEST(BmpTest, PicturesWithAColourTableLoadTheirPixels) {
+  TempDir dir;
+  struct Case {
+    const char* Name;
+    std::string Bytes;
+    std::vector<std::vector<int>> Rows; // table colours, top row first
+  } cases[] = {
+      {"RLE8 with an end mark",
+       RawBmp(4, 3, 8, 1, Rle8Rows + Bytes({0, 1}), 7),
+       {{0, 0, 6, 6}, {2, 3, 4, 5}, {1, 1, 1, 1}}},
+      {"RLE8 whose data end with the last row full",
+       RawBmp(4, 3, 8, 1, Rle8Rows, 7),
+       {{0, 0, 6, 6}, {2, 3, 4, 5}, {1, 1, 1, 1}}},
+      {"RLE8 ended early by its end mark: the rest is colour 0",
+       RawBmp(4, 3, 8, 1, Bytes({2, 3, 0, 1}), 4),
+       {{0, 0, 0, 0}, {0, 0, 0, 0}, {3, 3, 0, 0}}},
+      {"RLE4: runs alternate two colours, literals hold two pixels a byte",
+       RawBmp(5, 2, 4, 2, Bytes({5, 0x12, 0, 0, 0, 5, 0x34, 0x56, 0x70, 0, 0, 1}), 8),
+       {{3, 4, 5, 6, 7}, {1, 2, 1, 2, 1}}},
+      {"8 bits uncompressed, rows padded",
+       RawBmp(3, 2, 8, 0, Bytes({1, 2, 3, 0, 4, 5, 6, 0}), 7),
+       {{4, 5, 6}, {1, 2, 3}}},
+      {"4 bits uncompressed", RawBmp(3, 1, 4, 0, Bytes({0x12, 0x30, 0, 0}), 4), {{1, 2, 3}}},
+      {"1 bit uncompressed", RawBmp(3, 1, 1, 0, Bytes({0xA0, 0, 0, 0}), 2), {{1, 0, 1}}},
+  };
+  for (const Case& c : cases) {
+    TBitmap bitmap = Loaded(dir, c.Bytes);
+    ASSERT_EQ(bitmap.Height(), int(c.Rows.size())) << c.Name;
+    ASSERT_EQ(bitmap.Width(), int(c.Rows[0].size())) << c.Name;
+    for (int y = 0; y < bitmap.Height(); ++y)
+      for (int x = 0; x < bitmap.Width(); ++x)
+        EXPECT_EQ(PixelAt(bitmap, x, y), TableColour(c.Rows[std::size_t(y)][std::size_t(x)]))
+            << c.Name << " at " << x << ", " << y;
+  }
+}
+
+TEST(BmpTest, RunLengthPicturesWhoseDataEndEarlyAreRefused) {
+  TempDir dir;
+  const std::string complete = Rle8Rows + Bytes({0, 1});
+  // Every cut that leaves a row unfinished: in a run, in literal pixels, in a jump, and a
+  // stream that stops after the first row.
+  for (std::size_t length : {0u, 1u, 4u, 7u, 8u, 12u, 15u, 17u}) {
+    SCOPED_TRACE(length);
+    std::string error = LoadError(dir, RawBmp(4, 3, 8, 1, complete.substr(0, length), 7));
+    EXPECT_EQ(error, "Bitmap image is cut short: \"" + dir.File("picture.dib") + "\"");
+  }
+  EXPECT_EQ(LoadError(dir, RawBmp(5, 2, 4, 2, Bytes({5, 0x12, 0, 0, 0, 5, 0x34}), 8)),
+            "Bitmap image is cut short: \"" + dir.File("picture.dib") + "\"");
+  EXPECT_EQ(LoadError(dir, RawBmp(4, 3, 8, 1, complete, 7)), "");
+}
+
+TEST(BmpTest, SixteenBitPicturesScaleTheirChannelsToEightBits) {
+  TempDir dir;
+  auto pixels = [](std::initializer_list<std::uint16_t> Values) {
+    std::string out;
+    for (std::uint16_t v : Values) PutU16(out, v);
+    return out;
+  };
+  struct Case {
+    const char* Name;
+    std::string Bytes;
+    std::vector<Rgba> Row;
+  } cases[] = {
+      {"5-5-5 without masks",
+       RawBmp(4, 1, 16, 0, pixels({0x7FFF, 0x0000, 0x7C00, 0x4210})),
+       {{255, 255, 255, 255}, {0, 0, 0, 255}, {255, 0, 0, 255}, {132, 132, 132, 255}}},
+      {"5-6-5 by its masks",
+       RawBmp(4, 1, 16, 3, pixels({0xFFFF, 0x07E0, 0x0020, 0x001F}), 0, {0xF800, 0x07E0, 0x001F}),
+       {{255, 255, 255, 255}, {0, 255, 0, 255}, {0, 4, 0, 255}, {0, 0, 255, 255}}},
+      {"4-4-4-4 with alpha",
+       RawBmp(2, 1, 16, 6, pixels({0xFFFF, 0x0F00}), 0, {0x0F00, 0x00F0, 0x000F, 0xF000}),
+       {{255, 255, 255, 255}, {255, 0, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    TBitmap bitmap = Loaded(dir, c.Bytes);
+    ASSERT_EQ(bitmap.Width(), int(c.Row.size())) << c.Name;
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      Rgba got = PixelAt(bitmap, x, 0);
+      if (c.Row[std::size_t(x)].A == 0)
+        EXPECT_EQ(got.A, 0) << c.Name << " at " << x; // no colour is kept where nothing shows
+      else
+        EXPECT_EQ(got, c.Row[std::size_t(x)]) << c.Name << " at " << x;
+    }
+  }
+  // Rows of 16 bits are padded to four bytes, and a cut row is refused as for other kinds.
+  const std::string two = RawBmp(3, 2, 16, 0, pixels({0x7FFF, 0x7FFF, 0x7FFF, 0, 0, 0, 0, 0}));
+  TBitmap bitmap;
+  bitmap.LoadFromBytes(two);
+  EXPECT_EQ(PixelAt(bitmap, 2, 1), (Rgba{255, 255, 255, 255}));
+  EXPECT_EQ(PixelAt(bitmap, 0, 0), (Rgba{0, 0, 0, 255}));
+  EXPECT_EQ(LoadError(dir, two.substr(0, two.size() - 2)),
+            "Bitmap image is cut short: \"" + dir.File("picture.dib") + "\"");
 }
 
 TEST(BmpTest, AMissingFileRaisesOpenErrorNamingIt) {
@@ -394,6 +578,15 @@ TEST(BmpTest, AMissingFileRaisesOpenErrorNamingIt) {
     EXPECT_EQ(e.Message(), "Unable to open file \"" + path + "\"");
   }
   EXPECT_THROW(bitmap.LoadFromFile(dir.Path.string()), EFOpenError); // a folder
+  // A FIFO is refused at once (the file readers' own tests guard against waiting on one).
+  std::string fifo = dir.File("iconlib.dib");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  try {
+    bitmap.LoadFromFile(fifo);
+    FAIL() << "no error";
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(e.Message(), "Unable to open file \"" + fifo + "\": not a regular file");
+  }
 }
 
 // --- PNG files

@@ -142,6 +142,44 @@ TEST_F(IniFileTest, WritesKeepEveryOtherLineOfAnExistingFile) {
                                           "Key=v\n");
 }
 
+TEST_F(IniFileTest, AByteOrderMarkIsNoPartOfTheFirstSection) {
+  const std::string bom = "\xEF\xBB\xBF";
+  Write("trvl-mbl.ini", bom + "[General]\r\nSkillDB=english\r\n[Device]\r\nHighRes=1\r\n");
+  TIniFile ini(Path("trvl-mbl.ini"));
+  EXPECT_EQ(ini.ReadString("General", "SkillDB", ""), "english");
+  EXPECT_EQ(ini.ReadInteger("Device", "HighRes", 0), 1);
+  // A write finds the section that is there and keeps the mark where it was.
+  ini.WriteString("General", "SkillDB", "deutsch");
+  EXPECT_EQ(ReadFileBytes(Path("trvl-mbl.ini")),
+            bom + "[General]\nSkillDB=deutsch\n[Device]\nHighRes=1\n");
+  EXPECT_EQ(TIniFile(Path("trvl-mbl.ini")).ReadString("General", "SkillDB", ""), "deutsch");
+  // Only at the very start is it a mark.
+  Write("other.ini", "[General]\n" + bom + "SkillDB=x\n");
+  EXPECT_EQ(TIniFile(Path("other.ini")).ReadString("General", "SkillDB", "none"), "none");
+}
+
+TEST_F(IniFileTest, AValueEndsAtANulByteAndAWrittenOneAtALineBreak) {
+  using namespace std::string_literals; // literals that hold a NUL
+  Write("trvl-mbl.ini", "[General]\nSkillDB=deutsch\0../../etc/x  \n[Device]\nHigh=1\0 2\n"s);
+  TIniFile ini(Path("trvl-mbl.ini"));
+  EXPECT_EQ(ini.ReadString("General", "SkillDB", ""), "deutsch");
+  EXPECT_EQ(ini.ReadInteger("Device", "High", 0), 1);
+  // What is written ends at the NUL as well, so the file never holds one that we put in.
+  ini.WriteString("Device", "HighRes", "0\0trailing"s);
+  EXPECT_EQ(ini.ReadString("Device", "HighRes", ""), "0");
+  const std::string bytes = ReadFileBytes(Path("trvl-mbl.ini"));
+  EXPECT_NE(bytes.find("HighRes=0\n"), std::string::npos) << bytes;
+  EXPECT_EQ(bytes.find("trailing"), std::string::npos);
+  // Nor does a written value ever add a line of its own: it ends at a line break.
+  ini.WriteString("General", "SkillDB", "a\n[Device]\nHigh=7");
+  ini.WriteString("General", "Other", "b\r\nx=y");
+  TIniFile again(Path("trvl-mbl.ini"));
+  EXPECT_EQ(again.ReadString("General", "SkillDB", ""), "a");
+  EXPECT_EQ(again.ReadString("General", "Other", ""), "b");
+  EXPECT_EQ(again.ReadString("General", "x", "none"), "none");
+  EXPECT_EQ(again.ReadInteger("Device", "High", 0), 1);
+}
+
 TEST_F(IniFileTest, AFreshObjectReadsWhatWasWritten) {
   {
     TIniFile ini(Path("trvl-mbl.ini"));

@@ -163,6 +163,74 @@ TEST(XmlParserTest, ReadsTheDeclaredEncodingsAndDeliversUtf8) {
   EXPECT_NE(ScanError("<?xml version=\"1.0\" encoding=\"KOI8-R\"?><r/>"), "");
 }
 
+TEST(XmlParserTest, AttributesComeOnlyAsWrittenNeverFromDtdDefaults) {
+  TXmlParser parser;
+  parser.LoadFromBuffer("<!DOCTYPE r [<!ATTLIST classsetup blanked CDATA \"true\" primary CDATA "
+                        "#FIXED \"monk\" secondary CDATA \"x\">]>"
+                        "<r><classsetup primary=\"monk\"/><classsetup secondary=\"y\"/></r>");
+  std::vector<std::vector<std::string>> names;
+  while (parser.Scan())
+    if (parser.CurPartType() == ptEmptyTag) {
+      names.emplace_back();
+      for (const auto& a : parser.CurAttributes()) names.back().push_back(a.Name + "=" + a.Value);
+      EXPECT_EQ(parser.CurAttr("blanked"), "");
+    }
+  EXPECT_EQ(names, (std::vector<std::vector<std::string>>{{"primary=monk"}, {"secondary=y"}}));
+}
+
+TEST(XmlParserTest, AnEntityThatHoldsMarkupIsRefused) {
+  // Tags from an entity's text would come without their own bytes, so "<skill/>" could not be
+  // told from "<skill></skill>"; such a document is refused where the entity is declared.
+  for (std::string value : {"<skill/>", "&#60;skill/>", "a<b>c</b>"}) {
+    SCOPED_TRACE(value);
+    std::string error = ScanError("<!DOCTYPE r [\n<!ENTITY plain \"text\">\n<!ENTITY e \"" + value +
+                                  "\">]>\n<r>&e;</r>");
+    EXPECT_EQ(error, "Invalid XML, line 3: entity \"e\" holds markup, which is not read");
+  }
+  // Text, references included, is read as before.
+  auto parts = Parts("<!DOCTYPE r [<!ENTITY e \"a &#38;amp; b\">]><r>&e;</r>");
+  ASSERT_EQ(parts.size(), 4u);
+  EXPECT_EQ(parts[2].content, "a & b");
+}
+
+TEST(XmlParserTest, ADocumentWithoutElementsHasNoTagsAndNoFault) {
+  const char* documents[] = {
+      "",
+      "  \r\n\t",
+      "<?xml version=\"1.0\" encoding=\"ASCII\"?>\r\n",
+      "<!-- only a comment -->",
+      "<?xml version=\"1.0\"?><?app data?><!-- c --><!DOCTYPE gwteambuild>\r\n",
+  };
+  for (const char* document : documents) {
+    SCOPED_TRACE(document);
+    EXPECT_EQ(ScanError(document), "");
+    for (const auto& part : Parts(document)) EXPECT_LT(part.kind, ptStartTag);
+  }
+  // A document that is cut off is still a fault, with or without an element.
+  EXPECT_EQ(ScanError("<?xml version=\"1.0\"?><!-- cut"), "Invalid XML, line 1: unclosed token");
+  EXPECT_EQ(ScanError("<gwteambuild>"), "Invalid XML, line 1: no element found");
+}
+
+TEST(XmlParserTest, EachAttributeKnowsTheLineOfItsName) {
+  TXmlParser parser;
+  parser.LoadFromBuffer("<?xml version=\"1.0\"?>\n"
+                        "<r one=\"1\"\r\n"
+                        "   two = 'a\nb>c=\"'\n"
+                        "   three=\"&#10;\"\r"
+                        "\r\n"
+                        "four=\"4\"><x/></r>");
+  ASSERT_TRUE(parser.Scan());
+  ASSERT_TRUE(parser.Scan());
+  EXPECT_EQ(parser.CurLine(), 2);
+  std::vector<std::pair<std::string, int>> lines;
+  for (const auto& a : parser.CurAttributes()) lines.emplace_back(a.Name, a.Line);
+  EXPECT_EQ(lines, (std::vector<std::pair<std::string, int>>{
+                       {"one", 2}, {"two", 3}, {"three", 5}, {"four", 7}}));
+  EXPECT_EQ(parser.CurAttr("two"), "a b>c=\""); // a line break in a value reads as a blank
+  ASSERT_TRUE(parser.Scan());
+  EXPECT_EQ(parser.CurLine(), 7);
+}
+
 class XmlFileTest : public TempFolderTest {};
 
 TEST_F(XmlFileTest, NeverLoadsExternalEntitiesOrDtds) {
@@ -230,7 +298,6 @@ TEST_F(XmlFileTest, MalformedDocumentRaisesAfterThePartsBeforeTheFaultWithFileAn
   EXPECT_EQ(parser.CurLine(), 1);
 
   EXPECT_EQ(ScanError("<r>"), "Invalid XML, line 1: no element found");
-  EXPECT_EQ(ScanError(""), "Invalid XML, line 1: no element found");
   EXPECT_THROW(parser.LoadFromFile((Dir / "none.gtb").string()), EFOpenError);
 }
 

@@ -13,15 +13,6 @@ void StoreScreenFormat(TMainForm& Form, bool HighRes, bool High) {
   Form.TallScreen = High;
 }
 
-bool SameTextAscii(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (std::size_t i = 0; i < A.size(); ++i) {
-    auto Lower = [](char C) { return C >= 'A' && C <= 'Z' ? char(C - 'A' + 'a') : C; };
-    if (Lower(A[i]) != Lower(B[i])) return false;
-  }
-  return true;
-}
-
 // Without a database to offer the program cannot go on: the message, then the end once
 // control is back in the message loop.
 void EndWithoutDatabases() {
@@ -40,15 +31,10 @@ std::string DatabaseFileName(std::string_view Name) {
   return ProgramFolder() + "skilldata/" + std::string(Name) + ".csv";
 }
 
-std::string DatabaseNameOfEntry(std::string_view Entry) {
-  const std::size_t Dot = Entry.rfind('.');
-  return std::string(Dot == std::string_view::npos ? Entry : Entry.substr(0, Dot));
-}
-
 int DatabaseEntryFor(const TStrings& Entries, std::string_view Name) {
   const std::string Wanted = std::string(Name) + ".csv";
   for (int i = 0; i < Entries.Count(); ++i)
-    if (SameTextAscii(Entries.Get(i), Wanted)) return i;
+    if (SameText(Entries.Get(i), Wanted)) return i;
   return 0;
 }
 
@@ -66,7 +52,8 @@ void TMainForm::FileSettingsClick(TObject* /*Sender*/) {
 void TMainForm::AcceptSettings() {
   const int Entry = DBListBox->ItemIndex();
   if (Entry < 0) return;
-  SkillDBName = DatabaseNameOfEntry(DBListBox->Items().Get(Entry));
+  // The name is the entry without its last extension ("a.b.csv" gives "a.b").
+  SkillDBName = ChangeFileExt(DBListBox->Items().Get(Entry), "");
   SettingsPanel->Hide();
   LoadApplication();
 }

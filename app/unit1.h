@@ -213,8 +213,6 @@ std::string ProgramFolder();
 bool DatabaseNameAllowed(std::string_view Name);
 // Program folder + "skilldata/" + Name + ".csv".
 std::string DatabaseFileName(std::string_view Name);
-// A database list entry without its last extension ("a.b.csv" gives "a.b").
-std::string DatabaseNameOfEntry(std::string_view Entry);
 // The entry Name + ".csv", letter case ignored; 0 (the first) when there is none.
 int DatabaseEntryFor(const TStrings& Entries, std::string_view Name);
 

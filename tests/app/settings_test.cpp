@@ -27,13 +27,6 @@ TEST(DatabaseNames, OnlyNamesOfFilesInsideTheSkillDataFolderAreAllowed) {
     EXPECT_EQ(DatabaseNameAllowed(Case.Name), Case.Allowed) << '"' << Case.Name << '"';
 }
 
-TEST(DatabaseNames, AnEntryLosesItsLastExtensionOnly) {
-  EXPECT_EQ(DatabaseNameOfEntry("deutsch.csv"), "deutsch");
-  EXPECT_EQ(DatabaseNameOfEntry("deutsch.alt.csv"), "deutsch.alt");
-  EXPECT_EQ(DatabaseNameOfEntry("Deutsch.CSV"), "Deutsch");
-  EXPECT_EQ(DatabaseNameOfEntry(".csv"), "");
-}
-
 TEST(DatabaseNames, TheEntryOfTheStoredNameIgnoresLetterCaseElseTheFirst) {
   TStringList Entries;
   for (const char* Entry : {"alt.csv", "Deutsch.CSV", "english.csv"}) Entries.Add(Entry);

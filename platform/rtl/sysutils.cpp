@@ -113,32 +113,54 @@ std::string ExcludeTrailingPathDelimiter(const std::string& Path) {
   return Path;
 }
 
-std::string ReadFileBytes(const std::string& Path) {
+TFileReader::TFileReader(const std::string& Path) : FPath(Path) {
   // A FIFO or a device is refused before it is opened; O_NONBLOCK keeps an open that races
   // with a swap of the file from waiting for a writer, and fstat then checks what was opened.
   struct stat st {};
   if (::stat(Path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
     throw EFOpenError(NotRegularText(Path, st.st_mode));
-  int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) throw EFOpenError(OpenErrorText(Path));
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
+  FHandle = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (FHandle < 0) throw EFOpenError(OpenErrorText(Path));
+  if (::fstat(FHandle, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(FHandle);
     throw EFOpenError(NotRegularText(Path, st.st_mode));
   }
-  std::string bytes;
-  if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+  FSize = static_cast<std::uint64_t>(st.st_size);
+}
+
+TFileReader::~TFileReader() {
+  ::close(FHandle);
+}
+
+std::size_t TFileReader::ReadAt(std::uint64_t Offset, char* Buffer, std::size_t Count) {
+  std::size_t done = 0;
+  while (done < Count) {
+    ssize_t n = ::pread(FHandle, Buffer + done, Count - done, static_cast<off_t>(Offset + done));
     if (n < 0) {
       if (errno == EINTR) continue;
-      ::close(fd);
-      throw EFOpenError(OpenErrorText(Path));
+      throw EFOpenError(OpenErrorText(FPath));
     }
     if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
+    done += static_cast<std::size_t>(n);
   }
-  ::close(fd);
+  return done;
+}
+
+void TFileReader::ReadToEnd(std::string& Bytes) {
+  if (FSize > Bytes.size()) Bytes.reserve(static_cast<std::size_t>(FSize));
+  // To the end as it is now: the file may have grown or shrunk since it was opened.
+  char buffer[65536];
+  for (;;) {
+    std::size_t n = ReadAt(Bytes.size(), buffer, sizeof buffer);
+    if (n == 0) break;
+    Bytes.append(buffer, n);
+  }
+}
+
+std::string ReadFileBytes(const std::string& Path) {
+  TFileReader file(Path);
+  std::string bytes;
+  file.ReadToEnd(bytes);
   return bytes;
 }
 

@@ -74,6 +74,28 @@ std::string ExcludeTrailingPathDelimiter(const std::string& Path);
 // The whole file's bytes; raises EFOpenError when it cannot be opened or read. Only regular
 // files are read: a FIFO, a device or a socket is refused at once, before anything blocks.
 std::string ReadFileBytes(const std::string& Path);
+
+// A regular file open for reading piece by piece, for readers that need not hold it whole.
+// Opening refuses what ReadFileBytes refuses, with the same EFOpenError.
+class TFileReader {
+public:
+  explicit TFileReader(const std::string& Path);
+  TFileReader(const TFileReader&) = delete;
+  TFileReader& operator=(const TFileReader&) = delete;
+  ~TFileReader();
+  // The file's size when it was opened.
+  std::uint64_t Size() const { return FSize; }
+  // Reads up to Count bytes from Offset into Buffer; fewer only at the file's end. Raises
+  // EFOpenError when the read fails.
+  std::size_t ReadAt(std::uint64_t Offset, char* Buffer, std::size_t Count);
+  // Appends what follows the first Bytes.size() bytes, to the file's end as it is now.
+  void ReadToEnd(std::string& Bytes);
+
+private:
+  std::string FPath;
+  int FHandle = -1;
+  std::uint64_t FSize = 0;
+};
 // Replaces the file with Bytes as a whole: writes a temporary file in the same folder,
 // flushes it to disk and renames it over the file. A symbolic link stays and the file it
 // points to is replaced; the replaced file keeps its permission bits (and its owner where the

@@ -152,6 +152,25 @@ TEST_F(FilesTest, FailedAtomicWriteLeavesThePreviousFileAndNoTemporary) {
   EXPECT_EQ(EntryCount(), 2);
 }
 
+TEST_F(FilesTest, AFileReaderReadsPiecesAtTheirOffsetsAndLessAtTheEnd) {
+  std::string bytes(100000, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 7 % 251);
+  Write("f", bytes);
+  TFileReader reader(Path("f"));
+  EXPECT_EQ(reader.Size(), bytes.size());
+  std::string piece(70000, '\0');
+  EXPECT_EQ(reader.ReadAt(20000, piece.data(), piece.size()), 70000u);
+  EXPECT_EQ(piece, bytes.substr(20000, 70000));
+  EXPECT_EQ(reader.ReadAt(95000, piece.data(), piece.size()), 5000u);
+  EXPECT_EQ(piece.substr(0, 5000), bytes.substr(95000));
+  EXPECT_EQ(reader.ReadAt(200000, piece.data(), 10), 0u);
+  std::string rest = bytes.substr(0, 12345);
+  reader.ReadToEnd(rest);
+  EXPECT_EQ(rest, bytes);
+  EXPECT_THROW(TFileReader(Path("none")), EFOpenError);
+  EXPECT_THROW(TFileReader("/dev/null"), EFOpenError);
+}
+
 TEST_F(FilesTest, ReadFileBytesRefusesWhatIsNoRegularFileWithoutWaiting) {
   // A FIFO without a writer would block an ordinary open until someone writes.
   ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0666), 0);

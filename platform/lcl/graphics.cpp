@@ -14,6 +14,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 #include <zlib.h>
@@ -60,6 +61,9 @@ constexpr std::uint32_t BiRgb = 0, BiRle8 = 1, BiRle4 = 2, BiBitFields = 3, BiAl
 // Qt's own limit on the memory of one picture; a header asking for more lies.
 constexpr std::int64_t MostPixels = (std::int64_t(256) << 20) / 4;
 
+// The header, its masks and the largest colour table lie within a file's first bytes.
+constexpr std::size_t HeadBytes = 8192;
+
 struct TBmpHeader {
   std::uint32_t DataOffset = 0;
   std::int64_t Width = 0;
@@ -74,15 +78,17 @@ struct TBmpHeader {
   std::int64_t Stride() const { return (Width * Bits + 31) / 32 * 4; }
 };
 
-// The header's facts, or the error that says why the bytes are no picture to read.
-TBmpHeader ReadBmpHeader(std::string_view Bytes) {
+// The header's facts, or the error that says why the bytes are no picture to read. Bytes
+// holds the file's first bytes, at least its first HeadBytes or all of a shorter file; Size
+// is the whole file's.
+TBmpHeader ReadBmpHeader(std::string_view Bytes, std::size_t Size) {
   if (!Bytes.starts_with("BM")) Refuse("Not a bitmap image");
-  if (Bytes.size() < 18) CutShort();
+  if (Size < 18) CutShort();
   TBmpHeader h;
   h.DataOffset = LittleEndian(Bytes, 10, 4);
   const std::uint32_t headerSize = LittleEndian(Bytes, 14, 4);
   if (headerSize != 12 && (headerSize < 40 || headerSize > 4096)) Refuse("Not a bitmap image");
-  if (Bytes.size() < 14 + std::size_t(headerSize)) CutShort();
+  if (Size < 14 + std::size_t(headerSize)) CutShort();
   if (headerSize == 12) { // the old OS/2 header: no compression, no masks
     h.Width = LittleEndian(Bytes, 18, 2);
     h.Height = LittleEndian(Bytes, 20, 2);
@@ -115,7 +121,7 @@ TBmpHeader ReadBmpHeader(std::string_view Bytes) {
     if (h.Compression == BiRgb) {
       h.Masks[0] = 0x7C00, h.Masks[1] = 0x03E0, h.Masks[2] = 0x001F;
     } else {
-      if (Bytes.size() < at + 4 * std::size_t(count)) CutShort();
+      if (Size < at + 4 * std::size_t(count)) CutShort();
       for (int i = 0; i < count; ++i) h.Masks[i] = LittleEndian(Bytes, at + 4 * std::size_t(i), 4);
     }
   }
@@ -123,12 +129,12 @@ TBmpHeader ReadBmpHeader(std::string_view Bytes) {
     std::uint32_t used = LittleEndian(Bytes, 46, 4);
     h.Palette = 14 + headerSize;
     h.PaletteCount = used == 0 || used > (1u << h.Bits) ? (1u << h.Bits) : used;
-    if (Bytes.size() < h.Palette + 4 * h.PaletteCount) CutShort();
+    if (Size < h.Palette + 4 * h.PaletteCount) CutShort();
   }
-  if (h.DataOffset > Bytes.size()) CutShort();
+  if (h.DataOffset > Size) CutShort();
   // Rows of the kinds that are not run-length encoded must all be there.
   if (h.Compression != BiRle8 && h.Compression != BiRle4 &&
-      static_cast<std::int64_t>(Bytes.size() - h.DataOffset) < h.Stride() * h.Height)
+      static_cast<std::int64_t>(Size - h.DataOffset) < h.Stride() * h.Height)
     CutShort();
   return h;
 }
@@ -217,14 +223,39 @@ QImage DecodeSixteenBits(std::string_view Bytes, const TBmpHeader& H) {
   return image;
 }
 
+bool IsTrueColour(const TBmpHeader& H) {
+  return (H.Bits == 24 || H.Bits == 32) && H.Compression == BiRgb;
+}
+
+// Uncompressed 24- and 32-bit rows (the fourth byte unused) straight into the picture's own
+// format, opaque: the icon library is such a file, and the toolkit's reader takes it a pixel
+// at a time and then converts it in a second copy. RowAt gives row r of the file's data.
+QImage DecodeTrueColour(const TBmpHeader& H, const std::function<const std::uint8_t*(int)>& RowAt) {
+  const int width = int(H.Width), height = int(H.Height);
+  QImage image(width, height, PixelFormat);
+  const std::size_t step = H.Bits / 8;
+  for (int row = 0; row < height; ++row) {
+    const std::uint8_t* in = RowAt(row);
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(H.TopDown ? row : height - 1 - row));
+    for (int column = 0; column < width; ++column, in += step)
+      line[column] = qRgb(in[2], in[1], in[0]);
+  }
+  return image;
+}
+
 QImage ReadPicture(std::string_view Bytes, const char* Format) {
   QImage image;
   if (std::string_view(Format) == "BMP") {
-    const TBmpHeader header = ReadBmpHeader(Bytes);
+    const TBmpHeader header = ReadBmpHeader(Bytes, Bytes.size());
     if (header.Compression == BiRle8 || header.Compression == BiRle4)
       image = DecodeRunLength(Bytes, header);
     else if (header.Bits == 16)
       image = DecodeSixteenBits(Bytes, header);
+    else if (IsTrueColour(header))
+      image = DecodeTrueColour(header, [&](int Row) {
+        return reinterpret_cast<const std::uint8_t*>(Bytes.data()) + header.DataOffset +
+               std::size_t(Row) * std::size_t(header.Stride());
+      });
   }
   if (image.isNull()) {
     QByteArray data = QByteArray::fromRawData(Bytes.data(), static_cast<qsizetype>(Bytes.size()));
@@ -236,6 +267,28 @@ QImage ReadPicture(std::string_view Bytes, const char* Format) {
   }
   if (image.isNull()) Refuse("Bitmap image is not valid");
   return image.convertToFormat(PixelFormat);
+}
+
+// A BMP file: a true-colour one row by row, so that the file is never held whole beside its
+// picture; every other kind read whole.
+QImage ReadBitmapFile(const std::string& FileName) {
+  TFileReader file(FileName);
+  std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(file.Size(), HeadBytes)),
+                    '\0');
+  bytes.resize(file.ReadAt(0, bytes.data(), bytes.size()));
+  if (bytes.size() == HeadBytes && file.Size() > HeadBytes) {
+    const TBmpHeader header = ReadBmpHeader(bytes, static_cast<std::size_t>(file.Size()));
+    if (IsTrueColour(header)) {
+      std::string row(static_cast<std::size_t>(header.Width) * (header.Bits / 8), '\0');
+      return DecodeTrueColour(header, [&](int Row) {
+        const std::uint64_t at = header.DataOffset + std::uint64_t(Row) * header.Stride();
+        if (file.ReadAt(at, row.data(), row.size()) != row.size()) CutShort();
+        return reinterpret_cast<const std::uint8_t*>(row.data());
+      });
+    }
+  }
+  file.ReadToEnd(bytes);
+  return ReadPicture(bytes, "BMP");
 }
 
 // The image as a grey shade of itself, lighter by half, keeping its alpha.
@@ -464,9 +517,8 @@ void TBitmap::SetSize(int Width, int Height) {
 }
 
 void TBitmap::LoadFromFile(const std::string& FileName) {
-  std::string bytes = ReadFileBytes(FileName);
   try {
-    *FImage = ReadPicture(bytes, "BMP");
+    *FImage = ReadBitmapFile(FileName);
   } catch (const EInvalidGraphic& e) {
     throw EInvalidGraphic(e.Message() + ": \"" + FileName + "\"");
   }

@@ -318,6 +318,11 @@ TEST(BmpTest, CommonKindsLoadToTheirPixels) {
       {"32-bit BI_BITFIELDS without alpha mask", 32, 40, true, false, false, 3, 2},
       {"32-bit V5 BI_BITFIELDS with alpha", 32, 124, true, false, true, 4, 3},
       {"32-bit V4 BI_BITFIELDS with alpha, top-down", 32, 108, true, true, true, 3, 4},
+      // Larger than the first bytes that hold the header: read from the file row by row.
+      {"large 24-bit bottom-up, rows padded", 24, 40, false, false, false, 901, 12},
+      {"large 24-bit top-down", 24, 40, false, true, false, 700, 5},
+      {"large 32-bit BI_RGB bottom-up", 32, 40, false, false, false, 600, 4},
+      {"large 32-bit BI_RGB top-down", 32, 40, false, true, false, 300, 9},
   };
   TempDir dir;
   for (const BmpKind& k : kinds) {
@@ -343,6 +348,27 @@ TEST(BmpTest, CommonKindsLoadToTheirPixels) {
     TBitmap fromBytes;
     fromBytes.LoadFromBytes(MakeBmp(k));
     EXPECT_EQ(fromBytes.Image(), bitmap.Image()) << k.Name;
+  }
+}
+
+// A true-colour file read row by row that ends inside its rows is refused, naming the file,
+// and the bitmap keeps its picture.
+TEST(BmpTest, ALargeTrueColourFileCutInsideItsRowsIsRefused) {
+  for (bool TopDown : {false, true}) {
+    const std::string bytes = MakeBmp({"large", 24, 40, false, TopDown, false, 901, 12});
+    ASSERT_GT(bytes.size(), 8192u);
+    TempDir dir;
+    const std::string path = dir.File("large.dib");
+    WriteFile(path, bytes.substr(0, bytes.size() - 10));
+    TBitmap bitmap = Filled(2, 2, clRed);
+    try {
+      bitmap.LoadFromFile(path);
+      ADD_FAILURE() << "a file cut short loaded, top-down " << TopDown;
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_EQ(e.Message(), "Bitmap image is cut short: \"" + path + "\"");
+    }
+    EXPECT_EQ(bitmap.Width(), 2);
+    EXPECT_EQ(PixelAt(bitmap, 1, 1), (Rgba{255, 0, 0, 255}));
   }
 }
 

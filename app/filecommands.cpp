@@ -67,7 +67,7 @@ template <class F> void ShowOnce(F*& Window) {
 } // namespace
 
 std::string WithTeamBuildExtension(const std::string& Path) {
-  return Path.ends_with(".gtb") ? Path : Path + ".gtb";
+  return WithExtension(Path, ".gtb");
 }
 
 void TMainForm::FormCloseQuery(TObject* Sender, bool& CanClose) {

@@ -102,6 +102,10 @@ bool HasExtension(const std::string& Name, const std::string& Extension) {
   return std::string_view(Name).ends_with(Extension);
 }
 
+std::string WithExtension(const std::string& Path, const std::string& Extension) {
+  return HasExtension(Path, Extension) ? Path : Path + Extension;
+}
+
 // --- The window
 
 void TDirForm::FormCreate(TObject* /*Sender*/) {
@@ -169,8 +173,7 @@ void TDirForm::AcceptFile(const std::string& Path) {
   if (OpenMode) {
     if (!FileExists(Path)) return;
   } else {
-    // The file that saving writes: the main window appends the extension the same way.
-    const std::string Target = HasExtension(Path, FileExtension) ? Path : Path + FileExtension;
+    const std::string Target = WithExtension(Path, FileExtension);
     if (FileExists(Target) &&
         Application->MessageBox(tarvilmobileconstants::overwrite, MainCaption(), MB_YESNO) != IDYES)
       return;

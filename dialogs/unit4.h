@@ -89,3 +89,6 @@ std::string ChosenPath(const std::string& Dir, const std::string& Name);
 bool NamesFile(const std::string& Name);
 // True when Name ends in Extension, letter case significant; every name ends in "".
 bool HasExtension(const std::string& Name, const std::string& Extension);
+// The file that saving under Path writes: Path with Extension appended unless it ends in it.
+// The chooser asks about this file, and the main window writes it.
+std::string WithExtension(const std::string& Path, const std::string& Extension);

@@ -193,12 +193,21 @@ echo "first start: settings panel with the default database, settings file and b
 
 # The close request accepts the panel: the load runs and the team build stands with its frame.
 "$close_request" "$window_id" || fail "cannot send the close request"
-wait_for 20 shows team_build 31 10 "$red" || fail "no team build with its frame after the load"
-program_running || fail "the close request ended the program instead of loading"
-# The gap right of character 1's first cell keeps the grid's button face.
-[ "$(pixel "$out/end_to_end_team_build.png" 57 12)" = "$face" ] || fail "the grid is not shown"
-[ "$(pixel "$out/end_to_end_team_build.png" 230 193)" != "$face" ] ||
+# The frame may be painted before the rest of the grid reaches the screen, so the whole
+# picture is awaited: the frame, the grid's face in the gap right of character 1's first
+# cell, and an icon in character 8's last slot.
+team_build_shown() {
+  shows team_build 31 10 "$red" &&
+    [ "$(pixel "$out/end_to_end_team_build.png" 57 12)" = "$face" ] &&
+    [ "$(pixel "$out/end_to_end_team_build.png" 230 193)" != "$face" ]
+}
+if ! wait_for 20 team_build_shown; then
+  [ -f "$out/end_to_end_team_build.png" ] || fail "no screenshot of the main window"
+  [ "$(pixel "$out/end_to_end_team_build.png" 31 10)" = "$red" ] || fail "no team build with its frame after the load"
+  [ "$(pixel "$out/end_to_end_team_build.png" 57 12)" = "$face" ] || fail "the grid is not shown"
   fail "no icon in character 8's last slot"
+fi
+program_running || fail "the close request ended the program instead of loading"
 echo "load: the new team build stands on the grid"
 
 # --- 2. Editing, saving, a new team, opening the saved file.

@@ -3,9 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
-#include <QRegularExpression>
-
 #include <algorithm>
+#include <fnmatch.h>
+#include <string>
+#include <vector>
 
 #include "platform/lcl/widgets_p.h"
 
@@ -19,13 +20,17 @@ bool NameBefore(const QString& A, const QString& B) {
   return Order != 0 ? Order < 0 : QString::compare(A, B, Qt::CaseSensitive) < 0;
 }
 
-std::vector<QRegularExpression> MaskPatterns(const std::string& Mask) {
-  std::vector<QRegularExpression> Patterns;
-  for (const QString& Part : ToQString(Mask).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-    Patterns.emplace_back(QRegularExpression::wildcardToRegularExpression(Part.trimmed()),
-                          QRegularExpression::CaseInsensitiveOption);
-  }
+// The mask's wildcard patterns, separated by ";".
+std::vector<std::string> MaskPatterns(const std::string& Mask) {
+  std::vector<std::string> Patterns;
+  for (const QString& Part : ToQString(Mask).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+    Patterns.push_back(Part.trimmed().toStdString());
   return Patterns;
+}
+
+// "*" and "?" as in the handheld's masks, without regard to letter case; no escapes.
+bool MatchesPattern(const std::string& Pattern, const QString& Name) {
+  return ::fnmatch(Pattern.c_str(), Name.toStdString().c_str(), FNM_CASEFOLD | FNM_NOESCAPE) == 0;
 }
 
 } // namespace
@@ -65,7 +70,7 @@ void TFileListBox::UpdateFileList() {
     auto Patterns = MaskPatterns(FMask);
     for (const QString& Name : Dir.entryList(QDir::Files, QDir::NoSort))
       if (std::any_of(Patterns.begin(), Patterns.end(),
-                      [&](const QRegularExpression& P) { return P.match(Name).hasMatch(); }))
+                      [&](const std::string& P) { return MatchesPattern(P, Name); }))
         Files.append(Name);
   }
   std::sort(Folders.begin(), Folders.end(), NameBefore);

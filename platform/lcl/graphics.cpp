@@ -269,26 +269,44 @@ QImage ReadPicture(std::string_view Bytes, const char* Format) {
   return image.convertToFormat(PixelFormat);
 }
 
-// A BMP file: a true-colour one row by row, so that the file is never held whole beside its
-// picture; every other kind read whole.
-QImage ReadBitmapFile(const std::string& FileName) {
-  TFileReader file(FileName);
-  std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(file.Size(), HeadBytes)),
-                    '\0');
-  bytes.resize(file.ReadAt(0, bytes.data(), bytes.size()));
-  if (bytes.size() == HeadBytes && file.Size() > HeadBytes) {
-    const TBmpHeader header = ReadBmpHeader(bytes, static_cast<std::size_t>(file.Size()));
-    if (IsTrueColour(header)) {
-      std::string row(static_cast<std::size_t>(header.Width) * (header.Bits / 8), '\0');
-      return DecodeTrueColour(header, [&](int Row) {
-        const std::uint64_t at = header.DataOffset + std::uint64_t(Row) * header.Stride();
-        if (file.ReadAt(at, row.data(), row.size()) != row.size()) CutShort();
-        return reinterpret_cast<const std::uint8_t*>(row.data());
-      });
+// The rows of a true-colour file are read in pieces of about this size.
+constexpr std::size_t RowPieceBytes = 65536;
+
+// The pixels of Area of an uncompressed true-colour file, opaque; what lies outside the picture
+// is transparent. The file's rows of the area lie together (in reverse order when bottom-up)
+// and are read a piece of whole rows at a time.
+QImage ReadTrueColourArea(TFileReader& File, const TBmpHeader& H, const QRect& Area) {
+  QImage image(Area.size(), PixelFormat);
+  if (Area.isEmpty()) return image;
+  if (image.isNull()) Refuse("Bitmap image is too large to hold");
+  const QRect inside = Area.intersected(QRect(0, 0, int(H.Width), int(H.Height)));
+  if (inside != Area) image.fill(Qt::transparent);
+  if (inside.isEmpty()) return image;
+  const std::size_t step = H.Bits / 8;
+  const std::size_t stride = static_cast<std::size_t>(H.Stride());
+  const int height = int(H.Height);
+  const int firstFileRow = H.TopDown ? inside.top() : height - 1 - inside.bottom();
+  const int rows = inside.height();
+  const int pieceRows = int(std::max<std::size_t>(1, RowPieceBytes / stride));
+  std::string piece(static_cast<std::size_t>(std::min(rows, pieceRows)) * stride, '\0');
+  for (int done = 0; done < rows; done += pieceRows) {
+    const int count = std::min(pieceRows, rows - done);
+    const std::size_t bytes = static_cast<std::size_t>(count) * stride;
+    const std::uint64_t at = H.DataOffset + std::uint64_t(firstFileRow + done) * stride;
+    if (File.ReadAt(at, piece.data(), bytes) != bytes) CutShort();
+    for (int r = 0; r < count; ++r) {
+      const int fileRow = firstFileRow + done + r;
+      const int y = H.TopDown ? fileRow : height - 1 - fileRow;
+      const auto* in = reinterpret_cast<const std::uint8_t*>(piece.data()) +
+                       static_cast<std::size_t>(r) * stride +
+                       static_cast<std::size_t>(inside.left()) * step;
+      auto* line = reinterpret_cast<QRgb*>(image.scanLine(y - Area.top())) +
+                   (inside.left() - Area.left());
+      for (int column = 0; column < inside.width(); ++column, in += step)
+        line[column] = qRgb(in[2], in[1], in[0]);
     }
   }
-  file.ReadToEnd(bytes);
-  return ReadPicture(bytes, "BMP");
+  return image;
 }
 
 // The image as a grey shade of itself, lighter by half, keeping its alpha.
@@ -424,7 +442,7 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRe
       SourceRect.Height() <= 0)
     return;
   // A copy within one bitmap reads from a snapshot, since a painter must not read its own target.
-  QImage source = Source.FOwner.Image().copy(ToQRect(SourceRect));
+  QImage source = Source.FOwner.ImagePart(ToQRect(SourceRect));
   QPainter painter(&image);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   if (Dest.Width() == SourceRect.Width() && Dest.Height() == SourceRect.Height())
@@ -476,14 +494,32 @@ int TCanvas::TextHeight(const std::string& /*Text*/) {
 
 // --- TBitmap
 
+struct TBitmap::TFilePixels {
+  explicit TFilePixels(const std::string& FileName) : Path(FileName), File(FileName) {}
+
+  // The pixels of Area; an error names the file.
+  QImage Read(const QRect& Area) {
+    try {
+      return ReadTrueColourArea(File, Header, Area);
+    } catch (const EInvalidGraphic& e) {
+      throw EInvalidGraphic(e.Message() + ": \"" + Path + "\"");
+    }
+  }
+
+  std::string Path;
+  TFileReader File;
+  TBmpHeader Header;
+};
+
 TBitmap::TBitmap() : FImage(std::make_unique<QImage>()), FCanvas(*this) {}
 
 TBitmap::TBitmap(const TBitmap& Other)
-    : FImage(std::make_unique<QImage>(*Other.FImage)), FCanvas(*this) {}
+    : FImage(std::make_unique<QImage>(Other.Image())), FCanvas(*this) {}
 
 TBitmap& TBitmap::operator=(const TBitmap& Other) {
   if (this != &Other) {
-    *FImage = *Other.FImage;
+    *FImage = Other.Image();
+    FFilePixels.reset();
     Changed();
   }
   return *this;
@@ -492,24 +528,25 @@ TBitmap& TBitmap::operator=(const TBitmap& Other) {
 TBitmap::~TBitmap() = default;
 
 int TBitmap::Width() const {
-  return FImage->width();
+  return FFilePixels ? int(FFilePixels->Header.Width) : FImage->width();
 }
 int TBitmap::Height() const {
-  return FImage->height();
+  return FFilePixels ? int(FFilePixels->Header.Height) : FImage->height();
 }
 
 void TBitmap::SetSize(int Width, int Height) {
   Width = std::max(Width, 0);
   Height = std::max(Height, 0);
   if (Width == this->Width() && Height == this->Height()) return;
+  const QImage& current = Image();
   QImage resized;
   if (Width > 0 && Height > 0) {
     resized = QImage(Width, Height, PixelFormat);
     resized.fill(Qt::white);
-    if (!FImage->isNull()) {
+    if (!current.isNull()) {
       QPainter painter(&resized);
       painter.setCompositionMode(QPainter::CompositionMode_Source);
-      painter.drawImage(QPoint(0, 0), *FImage);
+      painter.drawImage(QPoint(0, 0), current);
     }
   }
   *FImage = std::move(resized);
@@ -518,7 +555,25 @@ void TBitmap::SetSize(int Width, int Height) {
 
 void TBitmap::LoadFromFile(const std::string& FileName) {
   try {
-    *FImage = ReadBitmapFile(FileName);
+    auto pixels = std::make_unique<TFilePixels>(FileName);
+    TFileReader& file = pixels->File;
+    std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(file.Size(), HeadBytes)),
+                      '\0');
+    bytes.resize(file.ReadAt(0, bytes.data(), bytes.size()));
+    if (bytes.starts_with("BM")) {
+      const TBmpHeader header = ReadBmpHeader(bytes, static_cast<std::size_t>(file.Size()));
+      if (IsTrueColour(header)) {
+        pixels->Header = header;
+        *FImage = QImage();
+        FFilePixels = std::move(pixels);
+        Changed();
+        return;
+      }
+    }
+    file.ReadToEnd(bytes);
+    QImage image = ReadPicture(bytes, "BMP");
+    *FImage = std::move(image);
+    FFilePixels.reset();
   } catch (const EInvalidGraphic& e) {
     throw EInvalidGraphic(e.Message() + ": \"" + FileName + "\"");
   }
@@ -533,25 +588,39 @@ void TBitmap::LoadFromBytes(std::string_view Bytes) {
     format = "BMP";
   if (!format) Refuse("Not a bitmap image");
   *FImage = ReadPicture(Bytes, format);
+  FFilePixels.reset();
   Changed();
 }
 
 void TBitmap::SaveToPngFile(const std::string& FileName) const {
-  WriteFileAtomically(FileName, PngBytes(*FImage, FileName));
+  WriteFileAtomically(FileName, PngBytes(Image(), FileName));
 }
 
 std::string TBitmap::SaveToNewPngFile(const std::string& Folder, std::string_view Prefix,
                                       std::string_view Suffix) const {
   std::string pattern = IncludeTrailingPathDelimiter(Folder);
   pattern.append(Prefix).append("XXXXXX").append(Suffix);
-  return WriteNewFile(Folder, Prefix, Suffix, PngBytes(*FImage, pattern));
+  return WriteNewFile(Folder, Prefix, Suffix, PngBytes(Image(), pattern));
+}
+
+void TBitmap::ReadAllPixels() const {
+  const TBmpHeader& header = FFilePixels->Header;
+  *FImage = FFilePixels->Read(QRect(0, 0, int(header.Width), int(header.Height)));
+  FFilePixels.reset();
 }
 
 QImage& TBitmap::Image() {
+  if (FFilePixels) ReadAllPixels();
   return *FImage;
 }
 const QImage& TBitmap::Image() const {
+  if (FFilePixels) ReadAllPixels();
   return *FImage;
+}
+
+QImage TBitmap::ImagePart(const QRect& Area) const {
+  if (FFilePixels) return FFilePixels->Read(Area);
+  return FImage->copy(Area);
 }
 
 void TBitmap::Changed() {

@@ -14,6 +14,7 @@
 class QColor;
 class QFont;
 class QImage;
+class QRect;
 
 // A colour as the component library writes it: $00BBGGRR for a literal RGB value, or a
 // system colour (high bit set, low byte the system colour's index) resolved when drawn.
@@ -142,6 +143,9 @@ public:
   // Loads a BMP file: 1 to 32 bits, bottom-up and top-down, run-length encoded (RLE8, RLE4)
   // and with bit fields. Raises EFOpenError when the file cannot be opened and EInvalidGraphic
   // (an Exception) when it holds no readable BMP picture, one whose data end early included.
+  // An uncompressed 24- or 32-bit file stays open and its rows are read when they are asked
+  // for: a file changed in place afterwards gives its new pixels, and one cut short then
+  // raises EInvalidGraphic where they are asked for.
   void LoadFromFile(const std::string& FileName);
   // Loads a picture from bytes (PNG or BMP), as the program's embedded pictures are stored.
   void LoadFromBytes(std::string_view Bytes);
@@ -160,10 +164,20 @@ public:
   // The pixels, for the component layer itself.
   QImage& Image();
   const QImage& Image() const;
+  // The pixels of Area, those outside the bitmap transparent: a part of a bitmap whose pixels
+  // are still in its file is read without reading the rest.
+  QImage ImagePart(const QRect& Area) const;
   void Changed();
 
 private:
+  // An uncompressed true-colour file keeps its pixels there until they are asked for; the
+  // icon library is such a file, and a grid shows few of its icons.
+  struct TFilePixels;
+  // Reads every pixel that is still in the file into the image.
+  void ReadAllPixels() const;
+
   std::unique_ptr<QImage> FImage;
+  mutable std::unique_ptr<TFilePixels> FFilePixels;
   TCanvas FCanvas;
 };
 

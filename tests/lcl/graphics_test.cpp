@@ -723,6 +723,62 @@ TEST(CanvasTest, CopyRectTakesOneCellOfAStripUnscaled) {
   }
 }
 
+// A cell copied out of a true-colour file that is still on disk is the cell that a copy out of
+// the same picture in memory gives, wherever the cell lies: inside, across an edge or outside
+// (transparent there). The cells are drawn onto a white canvas so that transparency shows.
+TEST(CanvasTest, CopyRectFromAFileOnDiskEqualsACopyFromMemory) {
+  const BmpKind kinds[] = {
+      {"24-bit bottom-up, a strip of cells", 24, 40, false, false, false, 24, 700},
+      {"24-bit top-down, rows padded", 24, 40, false, true, false, 23, 300},
+      {"32-bit bottom-up, wider than a piece of rows", 32, 40, false, false, false, 17000, 3},
+  };
+  const TRect cells[] = {Rect(0, 0, 24, 24),    Rect(0, 240, 24, 264),  Rect(5, 1, 20, 299),
+                         Rect(-6, -4, 18, 20),  Rect(10, 690, 34, 714), Rect(16990, 0, 17010, 3),
+                         Rect(40, 900, 64, 924)};
+  TempDir dir;
+  for (const BmpKind& k : kinds) {
+    const std::string path = dir.File("library.dib");
+    WriteFile(path, MakeBmp(k));
+    TBitmap onDisk;
+    onDisk.LoadFromFile(path);
+    TBitmap inMemory;
+    inMemory.LoadFromBytes(MakeBmp(k));
+    for (const TRect& cell : cells) {
+      TBitmap fromDisk = Filled(cell.Width(), cell.Height(), clWhite);
+      TBitmap fromMemory = Filled(cell.Width(), cell.Height(), clWhite);
+      const TRect all = Rect(0, 0, cell.Width(), cell.Height());
+      fromDisk.Canvas().CopyRect(all, onDisk.Canvas(), cell);
+      fromMemory.Canvas().CopyRect(all, inMemory.Canvas(), cell);
+      EXPECT_EQ(fromDisk.Image(), fromMemory.Image())
+          << k.Name << ", cell at " << cell.Left << ", " << cell.Top;
+    }
+    // Reading every pixel afterwards gives the whole picture.
+    EXPECT_EQ(onDisk.Image(), inMemory.Image()) << k.Name;
+  }
+}
+
+// A file cut short after its picture was loaded: copying from it raises the error that names
+// the file and leaves the canvas as it was.
+TEST(CanvasTest, CopyRectFromAFileCutShortSinceItWasLoadedRaisesTheError) {
+  TempDir dir;
+  const std::string path = dir.File("library.dib");
+  const std::string bytes = MakeBmp({"strip", 24, 40, false, false, false, 24, 240});
+  WriteFile(path, bytes);
+  TBitmap library;
+  library.LoadFromFile(path);
+  WriteFile(path, bytes.substr(0, 200));
+  TBitmap grid = Filled(24, 24, clBtnFace);
+  try {
+    grid.Canvas().CopyRect(Rect(0, 0, 24, 24), library.Canvas(), Rect(0, 0, 24, 24));
+    ADD_FAILURE() << "a cell was copied out of a file cut short";
+  } catch (const EInvalidGraphic& e) {
+    EXPECT_EQ(e.Message(), "Bitmap image is cut short: \"" + path + "\"");
+  }
+  EXPECT_EQ(PixelAt(grid, 12, 12), Opaque(clBtnFace));
+  EXPECT_EQ(library.Width(), 24);
+  EXPECT_EQ(library.Height(), 240);
+}
+
 // --- image lists
 
 // Three 16 x 16 images: a disc in colour k, clear corners, a half-transparent rim.

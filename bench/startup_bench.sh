@@ -2,7 +2,8 @@
 # Whole-process start-up under Xvfb: the staged program, from its start until its first team
 # build is painted (the red frame on the grid), beside a minimal Qt window of the project's
 # build (start until its window is painted). Each program runs RUNS times (at least 20), one
-# after the other, on a fresh copy of the program folder with the German database chosen.
+# after the other, on a fresh copy of the program folder as a run with the German database
+# leaves it.
 # Prints both medians, their ratio and both programs' peak memory (resident, median).
 #
 # usage: bench/startup_bench.sh [build folder]     (RUNS=30 bench/startup_bench.sh build)
@@ -36,7 +37,8 @@ fresh_folder() {
   rm -rf "$work/program"
   mkdir -p "$work/program"
   cp -r "$build/stage/tarvil-mobile" "$build/stage/skilldata" "$build/stage/iconcache" "$work/program/"
-  printf '[General]\nSkillDB=deutsch\n' >"$work/program/trvl-mbl.ini"
+  # The settings file as the program leaves it after a run: the German database chosen.
+  printf '[General]\nSkillDB=deutsch\n\n[Device]\nHighRes=0\nHigh=0\n' >"$work/program/trvl-mbl.ini"
 }
 
 # One warm-up run each, so that both find the libraries and fonts in the page cache.

@@ -4,6 +4,7 @@
 #include "platform/rtl/sysutils.h"
 
 #include <cerrno>
+#include <exception>
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
@@ -94,6 +95,15 @@ bool IsMissing(const std::string& Path) {
   return ::stat(Path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
+// Whether Path is a regular file that holds exactly Bytes; false when it cannot be read.
+bool FileHolds(const std::string& Path, const std::string& Bytes) {
+  try {
+    return ReadFileBytes(Path) == Bytes;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 } // namespace
 
 TIniFile::TIniFile(std::string FileName) : FFileName(std::move(FileName)) {
@@ -138,7 +148,8 @@ void TIniFile::WriteString(const std::string& Section, const std::string& Ident,
     lines.push_back('[' + Section + ']');
     lines.push_back(Ident + '=' + value);
   }
-  WriteFileAtomically(FFileName, JoinLines(lines, FBom));
+  const std::string bytes = JoinLines(lines, FBom);
+  if (lines != FLines || !FileHolds(FFileName, bytes)) WriteFileAtomically(FFileName, bytes);
   FLines = std::move(lines);
 }
 

@@ -27,7 +27,9 @@ public:
 
   // Sets the key and stores the file. An existing key keeps its line, a new key goes after
   // the last key of its section, a new section at the end of the file. When the file cannot
-  // be written, EFCreateError is raised and neither the file nor this object changes.
+  // be written, EFCreateError is raised and neither the file nor this object changes. A write
+  // that leaves the file as it already stands on disk is left out: every start writes the
+  // stored screen format back.
   void WriteString(const std::string& Section, const std::string& Ident, const std::string& Value);
   void WriteInteger(const std::string& Section, const std::string& Ident, int Value);
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -40,6 +41,31 @@ TEST_F(IniFileTest, EveryWriteStoresTheWholeFileAtOnce) {
             "[Device]\nHighRes=-12\nHigh=0\n\n[General]\nSkillDB=deutsch\n");
   EXPECT_EQ(ini.ReadInteger("device", "highres", 0), -12);
   EXPECT_EQ(EntryCount(), 1u); // no temporary file left beside it
+}
+
+// A write that would store the bytes the file already holds leaves the file alone (the same
+// file, not a new one renamed over it); a file that differs from them, or is gone, is written.
+TEST_F(IniFileTest, AWriteThatChangesNothingOnDiskLeavesTheFileAlone) {
+  const std::string stored = "[General]\nSkillDB=deutsch\n\n[Device]\nHighRes=0\nHigh=0\n";
+  Write("trvl-mbl.ini", stored);
+  const auto inode = [&] {
+    struct stat st {};
+    return ::stat(Path("trvl-mbl.ini").c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+  };
+  const ino_t before = inode();
+  TIniFile ini(Path("trvl-mbl.ini"));
+  ini.WriteInteger("Device", "HighRes", 0);
+  ini.WriteInteger("Device", "High", 0);
+  ini.WriteString("General", "SkillDB", "deutsch");
+  EXPECT_EQ(inode(), before);
+  EXPECT_EQ(ReadFileBytes(Path("trvl-mbl.ini")), stored);
+
+  Write("trvl-mbl.ini", "[General]\nSkillDB=english\n"); // changed behind the object's back
+  ini.WriteString("General", "SkillDB", "deutsch");
+  EXPECT_EQ(ReadFileBytes(Path("trvl-mbl.ini")), stored);
+  fs::remove(Path("trvl-mbl.ini"));
+  ini.WriteInteger("Device", "High", 0);
+  EXPECT_EQ(ReadFileBytes(Path("trvl-mbl.ini")), stored);
 }
 
 TEST_F(IniFileTest, ReadsSectionsAndKeysWithoutRegardToLetterCase) {

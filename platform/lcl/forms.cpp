@@ -7,6 +7,9 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <thread>
+
+#include <fontconfig/fontconfig.h>
 
 #include "platform/lcl/extctrls.h"
 #include "platform/lcl/formreader.h"
@@ -181,7 +184,11 @@ TApplication::TApplication() : TComponent(nullptr) {
     static int Argc = 1;
     static char ProgramName[] = "tarvil";
     static char* Argv[] = {ProgramName, nullptr};
+    // The font configuration takes as long to read as the window system takes to connect,
+    // and neither needs the other: it is read beside it, before any text is measured.
+    std::jthread FontSetUp([] { FcInit(); });
     new QApplication(Argc, Argv);
+    FontSetUp.join();
     FOwnsQtApplication = true;
   }
   QApplication::setQuitOnLastWindowClosed(false);

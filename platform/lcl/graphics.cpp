@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 #include <zlib.h>
 
@@ -497,18 +498,32 @@ int TCanvas::TextHeight(const std::string& /*Text*/) {
 struct TBitmap::TFilePixels {
   explicit TFilePixels(const std::string& FileName) : Path(FileName), File(FileName) {}
 
-  // The pixels of Area; an error names the file.
+  // The pixels of Area; an error names the file. A grid draws the same few icons again and
+  // again, and every read of the file is a system call, so the latest areas are kept.
   QImage Read(const QRect& Area) {
+    for (const auto& [Kept, Pixels] : Recent)
+      if (Kept == Area) return Pixels;
+    QImage pixels;
     try {
-      return ReadTrueColourArea(File, Header, Area);
+      pixels = ReadTrueColourArea(File, Header, Area);
     } catch (const EInvalidGraphic& e) {
       throw EInvalidGraphic(e.Message() + ": \"" + Path + "\"");
     }
+    if (std::int64_t(Area.width()) * Area.height() <= KeptAreaPixels) {
+      if (Recent.size() == KeptAreas) Recent.erase(Recent.begin());
+      Recent.emplace_back(Area, pixels);
+    }
+    return pixels;
   }
+
+  // Enough for every icon of a grid and a chooser page, each kept at most the size of a cell.
+  static constexpr std::size_t KeptAreas = 80;
+  static constexpr std::int64_t KeptAreaPixels = 32 * 32;
 
   std::string Path;
   TFileReader File;
   TBmpHeader Header;
+  std::vector<std::pair<QRect, QImage>> Recent;
 };
 
 TBitmap::TBitmap() : FImage(std::make_unique<QImage>()), FCanvas(*this) {}

@@ -267,7 +267,9 @@ QImage ReadPicture(std::string_view Bytes, const char* Format) {
     image = reader.read();
   }
   if (image.isNull()) Refuse("Bitmap image is not valid");
-  return image.convertToFormat(PixelFormat);
+  // In place where the formats share their depth (32-bit pictures): no second copy.
+  image.convertTo(PixelFormat);
+  return image;
 }
 
 // The rows of a true-colour file are read in pieces of about this size.
@@ -301,8 +303,8 @@ QImage ReadTrueColourArea(TFileReader& File, const TBmpHeader& H, const QRect& A
       const auto* in = reinterpret_cast<const std::uint8_t*>(piece.data()) +
                        static_cast<std::size_t>(r) * stride +
                        static_cast<std::size_t>(inside.left()) * step;
-      auto* line = reinterpret_cast<QRgb*>(image.scanLine(y - Area.top())) +
-                   (inside.left() - Area.left());
+      auto* line =
+          reinterpret_cast<QRgb*>(image.scanLine(y - Area.top())) + (inside.left() - Area.left());
       for (int column = 0; column < inside.width(); ++column, in += step)
         line[column] = qRgb(in[2], in[1], in[0]);
     }

@@ -88,6 +88,10 @@ protected:
   void mouseReleaseEvent(QMouseEvent* Event) override;
   void mouseDoubleClickEvent(QMouseEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
+  // Nothing on a client area or a panel shows the focus, so gaining or losing it repaints
+  // nothing (the toolkit would repaint the whole area).
+  void focusInEvent(QFocusEvent*) override {}
+  void focusOutEvent(QFocusEvent*) override {}
 
 private:
   TControl& TargetAt(const QPoint& Pos) const;

@@ -2,9 +2,17 @@
 // the platform facts of list boxes, radio buttons and file list boxes, keys, pictures, menus.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <QPaintEvent>
+#include <QRect>
+
 #include <sys/stat.h>
+#include <vector>
 
 #include "platform/lcl/testdriver.h"
+#include "platform/lcl/widgets_p.h"
 #include "sample_form.h"
 
 namespace {
@@ -218,6 +226,41 @@ TEST_F(ControlsTest, TheFileListBoxListsFoldersFirstThenMatchingFiles) {
 
   F->Files->SetDirectory(Dir + "/gibt-es-nicht");
   EXPECT_EQ(F->Files->Items().Count(), 0) << "a folder that cannot be read lists as empty";
+}
+
+// Nothing on a client area or a panel shows the focus: moving the focus between the form and
+// its windowed controls repaints at most the controls' own places there, never the whole area.
+TEST_F(ControlsTest, MovingTheFocusRepaintsNoClientAreaAndNoPanel) {
+  Driver.Show(*F);
+  Driver.ProcessEvents();
+  struct TPaintLog : QObject {
+    std::vector<QRect> Painted;
+    bool eventFilter(QObject*, QEvent* Event) override {
+      if (Event->type() == QEvent::Paint)
+        Painted.push_back(static_cast<QPaintEvent*>(Event)->rect());
+      return false;
+    }
+  } OnClient, OnPanel;
+  F->Window().Client()->installEventFilter(&OnClient);
+  F->Panel->Widget()->installEventFilter(&OnPanel);
+  for (TWinControl* Target : {static_cast<TWinControl*>(F->List), static_cast<TWinControl*>(F),
+                              static_cast<TWinControl*>(F->Edit), static_cast<TWinControl*>(F)}) {
+    Target->SetFocus();
+    Driver.ProcessEvents();
+    if (Target != F) {
+      EXPECT_TRUE(Target->Focused()) << Target->Name();
+    }
+  }
+  const auto Place = [](TControl* C) {
+    return QRect(C->Left(), C->Top(), C->Width(), C->Height());
+  };
+  for (const QRect& R : OnClient.Painted)
+    EXPECT_TRUE(Place(F->Edit).contains(R) || Place(F->Panel).contains(R))
+        << "client area painted at " << R.x() << ", " << R.y() << ", " << R.width() << " x "
+        << R.height();
+  for (const QRect& R : OnPanel.Painted)
+    EXPECT_TRUE(Place(F->List).contains(R)) << "panel painted at " << R.x() << ", " << R.y() << ", "
+                                            << R.width() << " x " << R.height();
 }
 
 TEST_F(ControlsTest, LabelsSizeThemselvesToTheirText) {

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QIcon>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QScreen>
 
 #include <algorithm>
@@ -179,6 +180,22 @@ void TCustomForm::Create() {
 
 // --- TApplication
 
+namespace {
+
+// The toolkit's Fusion look, but an opened drop-down list is always a plain list, so that its
+// count of visible entries holds (Fusion would open a list that cannot be edited as a menu).
+class TPlatformStyle : public QProxyStyle {
+public:
+  TPlatformStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+  int styleHint(StyleHint Hint, const QStyleOption* Option, const QWidget* Widget,
+                QStyleHintReturn* Return) const override {
+    if (Hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(Hint, Option, Widget, Return);
+  }
+};
+
+} // namespace
+
 TApplication::TApplication() : TComponent(nullptr) {
   if (!QApplication::instance()) {
     static int Argc = 1;
@@ -192,7 +209,7 @@ TApplication::TApplication() : TComponent(nullptr) {
     FOwnsQtApplication = true;
   }
   QApplication::setQuitOnLastWindowClosed(false);
-  QApplication::setStyle(QStringLiteral("Fusion"));
+  QApplication::setStyle(new TPlatformStyle);
   Application = this;
 }
 

@@ -409,8 +409,6 @@ QItemSelectionModel::SelectionFlags TListWidget::selectionCommand(const QModelIn
 TComboWidget::TComboWidget() {
   setEditable(false);
   setFocusPolicy(Qt::StrongFocus);
-  // The opened list is a plain list, so that the drop-down count holds in every style.
-  setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
   connect(this, &QComboBox::activated, this, [this] {
     if (auto* Combo = dynamic_cast<TComboBox*>(Control)) FireUserEvent(Combo->OnSelect, Combo);
   });

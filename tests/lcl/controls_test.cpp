@@ -2,6 +2,8 @@
 // the platform facts of list boxes, radio buttons and file list boxes, keys, pictures, menus.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
@@ -171,6 +173,24 @@ TEST_F(ControlsTest, TheDropDownListEditsItsEntriesAndReportsAUsersPickOnly) {
   ASSERT_TRUE(Driver.TapPopupEntry("  Archiv"));
   EXPECT_EQ(F->Combo->ItemIndex(), 1);
   EXPECT_EQ(TakeLog(), TLines{"Combo.OnSelect 1"});
+}
+
+// The opened list shows the drop-down count of entries and scrolls the rest, as the handheld's
+// list does (a style that opens it as a menu would show every entry).
+TEST_F(ControlsTest, TheOpenedDropDownListShowsItsDropDownCountOfEntries) {
+  for (int i = 0; i < 12; ++i) F->Combo->Items().Add("Ordner " + std::to_string(i));
+  F->Combo->SetItemIndex(0);
+  F->Combo->SetDropDownCount(8);
+  Driver.Show(*F);
+  Driver.Tap(*F, 100, 174);
+  QWidget* Popup = QApplication::activePopupWidget();
+  ASSERT_NE(Popup, nullptr);
+  auto* View = Popup->findChild<QAbstractItemView*>();
+  ASSERT_NE(View, nullptr);
+  const int Row = View->sizeHintForRow(0);
+  ASSERT_GT(Row, 0);
+  EXPECT_EQ(View->viewport()->height() / Row, 8);
+  Popup->close();
 }
 
 TEST_F(ControlsTest, KeysGoToTheFocusedControlOrToTheWindowItself) {

@@ -146,6 +146,10 @@ public:
   TColor EffectiveColor() const;
   // For the layer: called once when the form definition has set every property.
   virtual void Loaded() {}
+  // For the layer: while a form definition sets the properties one by one, a control need
+  // not size itself after each of them; Loaded follows.
+  void SetLoading(bool Value) { FLoading = Value; }
+  bool Loading() const { return FLoading; }
 
 protected:
   virtual void BoundsChanged(int OldLeft, int OldTop, int OldWidth, int OldHeight);
@@ -159,6 +163,7 @@ protected:
   int FHeight = 0;
 
 private:
+  bool FLoading = false;
   friend class TWinControl;
   bool FVisible = true;
   bool FEnabled = true;

@@ -486,7 +486,10 @@ public:
     FLines[&FForm] = {Root.Line, Root.Kind};
     for (const TElement& Child : Root.Children) BuildElement(Child, &FForm, nullptr);
     BindReferences(Root);
-    for (TControl* Control : FControls) Control->Loaded();
+    for (TControl* Control : FControls) {
+      Control->SetLoading(false);
+      Control->Loaded();
+    }
     FForm.Loaded();
     BindFields();
     BindEvents();
@@ -516,6 +519,7 @@ private:
     TComponent* Component = Kind.Create(FForm, Element);
     FLines[Component] = {Element.Line, Element.Kind};
     if (auto* Control = dynamic_cast<TControl*>(Component)) {
+      Control->SetLoading(true);
       Control->SetParent(Parent);
       FControls.push_back(Control);
     }

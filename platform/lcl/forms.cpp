@@ -1,8 +1,12 @@
 #include "platform/lcl/forms.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
 #include <QEventLoop>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QScreen>
@@ -222,10 +226,14 @@ TApplication::~TApplication() {
 void TApplication::Initialize() {
   if (!ResourceExists("MAINICON", "ICO")) return;
   std::string_view Bytes = FindResourceData("MAINICON", "ICO");
-  QPixmap Icon;
-  if (Icon.loadFromData(reinterpret_cast<const uchar*>(Bytes.data()),
-                        static_cast<uint>(Bytes.size()), "ICO"))
-    QApplication::setWindowIcon(QIcon(Icon));
+  QByteArray Data = QByteArray::fromRawData(Bytes.data(), static_cast<qsizetype>(Bytes.size()));
+  QBuffer Buffer(&Data);
+  Buffer.open(QIODevice::ReadOnly);
+  QImageReader Reader(&Buffer, "ICO");
+  // The format is known: no other reader is loaded to guess it from the bytes.
+  Reader.setAutoDetectImageFormat(false);
+  QImage Icon = Reader.read();
+  if (!Icon.isNull()) QApplication::setWindowIcon(QIcon(QPixmap::fromImage(Icon)));
 }
 
 void TApplication::Run() {

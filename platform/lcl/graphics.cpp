@@ -263,6 +263,8 @@ QImage ReadPicture(std::string_view Bytes, const char* Format) {
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, Format);
+    // The format is known: no other reader is loaded to guess it from the bytes.
+    reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(false);
     image = reader.read();
   }

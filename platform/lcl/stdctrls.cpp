@@ -94,7 +94,7 @@ void TLabel::SetTransparent(bool Value) {
 }
 
 void TLabel::AdjustSize() {
-  if (!FAutoSize) return;
+  if (!FAutoSize || Loading()) return;
   QFontMetrics Metrics(ToQFont(std::as_const(*this).Font()));
   QString Text = LabelText(FCaption);
   if (FWordWrap) {

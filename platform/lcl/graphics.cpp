@@ -656,13 +656,9 @@ void TImageList::AddStrip(const TBitmap& Strip) {
   if (FWidth <= 0 || FHeight <= 0) return;
   const QImage& strip = Strip.Image();
   for (int k = 0; k < strip.width() / FWidth; ++k) {
+    // A copy of the cell keeps its pixels and alpha exactly; rows below the strip are clear.
     TBitmap image;
-    image.Image() = QImage(FWidth, FHeight, PixelFormat);
-    image.Image().fill(Qt::transparent);
-    QPainter painter(&image.Image());
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPoint(0, 0), strip, QRect(k * FWidth, 0, FWidth, FHeight));
-    painter.end();
+    image.Image() = strip.copy(k * FWidth, 0, FWidth, FHeight).convertToFormat(PixelFormat);
     FImages.push_back(std::move(image));
   }
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QByteArray>
+#include <QDBusConnection>
 #include <QEventLoop>
 #include <QIcon>
 #include <QImage>
@@ -188,6 +189,9 @@ namespace {
 
 // The toolkit's Fusion look, but an opened drop-down list is always a plain list, so that its
 // count of visible entries holds (Fusion would open a list that cannot be edited as a menu).
+// Asks for the session bus while the first windows are built.
+std::jthread SessionBusConnect;
+
 class TPlatformStyle : public QProxyStyle {
 public:
   TPlatformStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
@@ -211,6 +215,11 @@ TApplication::TApplication() : TComponent(nullptr) {
     new QApplication(Argc, Argv);
     FontSetUp.join();
     FOwnsQtApplication = true;
+    // The window system's accessibility bridge connects to the session bus when the first
+    // list or button is made, and waits for it; without a bus the library first tries to
+    // start one. The connection is asked for here, beside the building of the windows.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+      SessionBusConnect = std::jthread([] { QDBusConnection::sessionBus(); });
   }
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setStyle(new TPlatformStyle);
@@ -218,6 +227,7 @@ TApplication::TApplication() : TComponent(nullptr) {
 }
 
 TApplication::~TApplication() {
+  if (SessionBusConnect.joinable()) SessionBusConnect.join();
   DestroyComponents();
   if (Application == this) Application = nullptr;
   if (FOwnsQtApplication) delete QApplication::instance();

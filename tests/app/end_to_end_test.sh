@@ -226,12 +226,20 @@ cp "$out/end_to_end_cell_tapped.png" "$work/before.png"
 # first item puts that skill into the marked slot and closes the chooser.
 tap "$window_id" 180 281
 wait_for 5 shows chooser_open 200 190 "255,255,255" || fail "the chooser did not open"
-# The common skills' icon shows their tabs; the first tab lists its skills.
+# The common skills' icon shows their tabs; the first tab lists its skills. Each tap is
+# followed by a wait for what it changes on screen, so a slow machine only waits longer.
 tap "$window_id" 10 10
-sleep 0.3
+tabs_shown() {
+  shot chooser_tabs &&
+    [ "$(differing "$out/end_to_end_chooser_open.png" "$out/end_to_end_chooser_tabs.png" 0 19 240 9)" != "0" ]
+}
+wait_for 5 tabs_shown || fail "the common skills' icon showed no tabs"
 tap "$window_id" 8 24
-sleep 0.3
-shot chooser_tab
+tab_listed() {
+  shot chooser_tab &&
+    [ "$(differing "$out/end_to_end_chooser_tabs.png" "$out/end_to_end_chooser_tab.png" 2 32 236 168)" != "0" ]
+}
+wait_for 5 tab_listed || fail "the first tab did not fill the list"
 double_tap "$window_id" 60 36
 chooser_closed_with_skill() {
   shows skill_inserted $((x - 1)) $((y + 10)) "$red" &&

@@ -163,10 +163,10 @@ protected:
   int FHeight = 0;
 
 private:
-  bool FLoading = false;
   friend class TWinControl;
   bool FVisible = true;
   bool FEnabled = true;
+  bool FLoading = false;
   TColor FColor = clDefault;
   TFont FFont;
   // The font follows the parent's until it is changed.

@@ -1,13 +1,10 @@
 #include "platform/lcl/forms.h"
 
 #include <QApplication>
-#include <QBuffer>
-#include <QByteArray>
 #include <QDBusConnection>
 #include <QEventLoop>
 #include <QIcon>
 #include <QImage>
-#include <QImageReader>
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QScreen>
@@ -19,6 +16,7 @@
 
 #include "platform/lcl/extctrls.h"
 #include "platform/lcl/formreader.h"
+#include "platform/lcl/graphics.h"
 #include "platform/lcl/menus.h"
 #include "platform/lcl/widgets_p.h"
 #include "platform/rtl/program.h"
@@ -187,11 +185,11 @@ void TCustomForm::Create() {
 
 namespace {
 
-// The toolkit's Fusion look, but an opened drop-down list is always a plain list, so that its
-// count of visible entries holds (Fusion would open a list that cannot be edited as a menu).
 // Asks for the session bus while the first windows are built.
 std::jthread SessionBusConnect;
 
+// The toolkit's Fusion look, but an opened drop-down list is always a plain list, so that its
+// count of visible entries holds (Fusion would open a list that cannot be edited as a menu).
 class TPlatformStyle : public QProxyStyle {
 public:
   TPlatformStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
@@ -236,14 +234,11 @@ TApplication::~TApplication() {
 void TApplication::Initialize() {
   if (!ResourceExists("MAINICON", "ICO")) return;
   std::string_view Bytes = FindResourceData("MAINICON", "ICO");
-  QByteArray Data = QByteArray::fromRawData(Bytes.data(), static_cast<qsizetype>(Bytes.size()));
-  QBuffer Buffer(&Data);
-  Buffer.open(QIODevice::ReadOnly);
-  QImageReader Reader(&Buffer, "ICO");
-  // The format is known: no other reader is loaded to guess it from the bytes.
-  Reader.setAutoDetectImageFormat(false);
-  QImage Icon = Reader.read();
-  if (!Icon.isNull()) QApplication::setWindowIcon(QIcon(QPixmap::fromImage(Icon)));
+  try {
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ReadPictureBytes(Bytes, "ICO"))));
+  } catch (const EInvalidGraphic&) {
+    // A program icon that cannot be read leaves the window system's own.
+  }
 }
 
 void TApplication::Run() {

@@ -244,7 +244,9 @@ QImage DecodeTrueColour(const TBmpHeader& H, const std::function<const std::uint
   return image;
 }
 
-QImage ReadPicture(std::string_view Bytes, const char* Format) {
+} // namespace
+
+QImage ReadPictureBytes(std::string_view Bytes, const char* Format) {
   QImage image;
   if (std::string_view(Format) == "BMP") {
     const TBmpHeader header = ReadBmpHeader(Bytes, Bytes.size());
@@ -273,6 +275,8 @@ QImage ReadPicture(std::string_view Bytes, const char* Format) {
   image.convertTo(PixelFormat);
   return image;
 }
+
+namespace {
 
 // The rows of a true-colour file are read in pieces of about this size.
 constexpr std::size_t RowPieceBytes = 65536;
@@ -590,8 +594,7 @@ void TBitmap::LoadFromFile(const std::string& FileName) {
       }
     }
     file.ReadToEnd(bytes);
-    QImage image = ReadPicture(bytes, "BMP");
-    *FImage = std::move(image);
+    *FImage = ReadPictureBytes(bytes, "BMP");
     FFilePixels.reset();
   } catch (const EInvalidGraphic& e) {
     throw EInvalidGraphic(e.Message() + ": \"" + FileName + "\"");
@@ -606,7 +609,7 @@ void TBitmap::LoadFromBytes(std::string_view Bytes) {
   else if (Bytes.starts_with("BM"))
     format = "BMP";
   if (!format) Refuse("Not a bitmap image");
-  *FImage = ReadPicture(Bytes, format);
+  *FImage = ReadPictureBytes(Bytes, format);
   FFilePixels.reset();
   Changed();
 }

@@ -181,6 +181,11 @@ private:
   TCanvas FCanvas;
 };
 
+// For the component layer itself: a picture of a known format ("PNG", "BMP", "ICO") read from
+// bytes into the bitmaps' pixel format, without loading readers of other formats; raises
+// EInvalidGraphic when the bytes hold no such picture.
+QImage ReadPictureBytes(std::string_view Bytes, const char* Format);
+
 // For the component layer itself: a colour as Qt draws it (system colours resolved,
 // clDefault as the window-text colour, clNone fully transparent) and a font as Qt draws it.
 QColor ToQColor(TColor Color);

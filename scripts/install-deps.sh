@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  libexpat1-dev zlib1g-dev libfontconfig-dev
+  libexpat1-dev zlib1g-dev libfontconfig-dev libicu-dev
   libgtest-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools
   fonts-dejavu-core fonts-dejavu-extra

@@ -1,24 +1,18 @@
 #include "platform/lcl/filectrl.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QListWidget>
+#include <QStringDecoder>
 #include <algorithm>
+#include <cstring>
 #include <fnmatch.h>
 #include <string>
+#include <unicode/ucol.h>
 #include <vector>
 
 #include "platform/lcl/widgets_p.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
-
-// Item data that marks a folder entry.
-constexpr int FolderRole = Qt::UserRole + 1;
-
-bool NameBefore(const QString& A, const QString& B) {
-  int Order = QString::compare(A, B, Qt::CaseInsensitive);
-  return Order != 0 ? Order < 0 : QString::compare(A, B, Qt::CaseSensitive) < 0;
-}
 
 // The mask's wildcard patterns, separated by ";".
 std::vector<std::string> MaskPatterns(const std::string& Mask) {
@@ -28,9 +22,54 @@ std::vector<std::string> MaskPatterns(const std::string& Mask) {
   return Patterns;
 }
 
-// "*" and "?" as in the handheld's masks, without regard to letter case; no escapes.
-bool MatchesPattern(const std::string& Pattern, const QString& Name) {
-  return ::fnmatch(Pattern.c_str(), Name.toStdString().c_str(), FNM_CASEFOLD | FNM_NOESCAPE) == 0;
+// "*" and "?" as in the handheld's masks, letter case of ASCII letters ignored; no escapes.
+// The name's own bytes are matched, whatever their encoding.
+bool MatchesMask(const std::vector<std::string>& Patterns, const std::string& Name) {
+  return std::any_of(Patterns.begin(), Patterns.end(), [&](const std::string& Pattern) {
+    return ::fnmatch(Pattern.c_str(), Name.c_str(), FNM_CASEFOLD | FNM_NOESCAPE) == 0;
+  });
+}
+
+// Alphabetical order as a German reader expects it: umlauts beside their base letters, "ß"
+// as "ss", letter case ignored (the collation's secondary strength).
+class TNameCollator {
+public:
+  TNameCollator() {
+    UErrorCode Status = U_ZERO_ERROR;
+    FCollator = ucol_open("de_DE", &Status);
+    if (U_FAILURE(Status)) FCollator = nullptr;
+    if (FCollator) ucol_setStrength(FCollator, UCOL_SECONDARY);
+  }
+  ~TNameCollator() {
+    if (FCollator) ucol_close(FCollator);
+  }
+  TNameCollator(const TNameCollator&) = delete;
+  TNameCollator& operator=(const TNameCollator&) = delete;
+
+  // Appends the sort key of Text to Keys, with its terminating 0: keys compare as byte
+  // strings. Without a collator every key is empty, and the names' bytes decide.
+  void AppendKey(const QString& Text, std::string& Keys) const {
+    const std::size_t At = Keys.size();
+    if (!FCollator) return Keys.push_back('\0');
+    const auto* Source = reinterpret_cast<const UChar*>(Text.utf16());
+    const auto Length = static_cast<int32_t>(Text.size());
+    for (std::size_t Room = 2 * Text.size() + 16;;) {
+      Keys.resize(At + Room);
+      auto* Key = reinterpret_cast<uint8_t*>(Keys.data() + At);
+      const int32_t Needed =
+          ucol_getSortKey(FCollator, Source, Length, Key, static_cast<int32_t>(Room));
+      if (Needed <= static_cast<int32_t>(Room)) return Keys.resize(At + std::size_t(Needed));
+      Room = static_cast<std::size_t>(Needed);
+    }
+  }
+
+private:
+  UCollator* FCollator = nullptr;
+};
+
+const TNameCollator& NameCollator() {
+  static const TNameCollator Collator;
+  return Collator;
 }
 
 } // namespace
@@ -52,36 +91,80 @@ void TFileListBox::SetFileType(TFileType Value) {
   UpdateFileList();
 }
 
+void TFileListBox::Loaded() {
+  TListBox::Loaded();
+  UpdateFileList();
+}
+
 bool TFileListBox::IsFolder(int Index) const {
   auto& List = static_cast<QListWidget&>(*Widget());
   if (Index < 0 || Index >= List.count())
     throw EStringListError("List index (" + std::to_string(Index) + ") out of bounds");
-  return List.item(Index)->data(FolderRole).toBool();
+  return Index < FFolderCount;
 }
 
 void TFileListBox::UpdateFileList() {
-  QDir Dir(ToQString(IncludeTrailingPathDelimiter(FDirectory)));
-  // Without QDir::Hidden and QDir::System, hidden entries, devices, sockets and broken links
-  // stay out.
-  QStringList Folders, Files;
-  if (FFileType & ftDirectory)
-    Folders = Dir.entryList(QDir::AllDirs | QDir::NoDotAndDotDot, QDir::NoSort);
-  if (FFileType & ftNormal) {
-    auto Patterns = MaskPatterns(FMask);
-    for (const QString& Name : Dir.entryList(QDir::Files, QDir::NoSort))
-      if (std::any_of(Patterns.begin(), Patterns.end(),
-                      [&](const std::string& P) { return MatchesPattern(P, Name); }))
-        Files.append(Name);
-  }
-  std::sort(Folders.begin(), Folders.end(), NameBefore);
-  std::sort(Files.begin(), Files.end(), NameBefore);
+  // A form definition sets the mask and the types one after the other: the folder is read
+  // once they are all set.
+  if (Loading()) return;
+  const std::vector<std::string> Patterns = MaskPatterns(FMask);
+  // Each listed entry: its name's bytes at NameAt in Names, its text as shown, item Shown of
+  // Texts, and its sort key at KeyAt in Keys. A few blocks, not a few objects per entry:
+  // a folder may hold tens of thousands of files.
+  struct TListed {
+    std::uint32_t NameAt, NameSize, Shown;
+    std::size_t KeyAt;
+    bool Folder, NoUtf8;
+  };
+  std::vector<TListed> Listed;
+  std::string Names, Keys;
+  QStringList Texts;
+  std::string Matched; // the name being matched, in a buffer that is reused
+  QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+  const TNameCollator& Collator = NameCollator();
+  ForEachFolderEntry(
+      IncludeTrailingPathDelimiter(FDirectory), [&](std::string_view Name, bool IsFolder) {
+        // Hidden entries stay out, as they do on the handheld.
+        if (Name.front() == '.') return;
+        if (IsFolder ? !(FFileType & ftDirectory)
+                     : !(FFileType & ftNormal) || !MatchesMask(Patterns, Matched.assign(Name)))
+          return;
+        Decoder.resetState();
+        QString Shown = Decoder.decode(QByteArrayView(Name.data(), Name.size()));
+        TListed Entry{std::uint32_t(Names.size()),
+                      std::uint32_t(Name.size()),
+                      std::uint32_t(Texts.size()),
+                      Keys.size(),
+                      IsFolder,
+                      Decoder.hasError()};
+        Names.append(Name);
+        Collator.AppendKey(Shown, Keys);
+        Texts.append(std::move(Shown));
+        Listed.push_back(Entry);
+      });
+  const auto NameOf = [&Names](const TListed& E) {
+    return std::string_view(Names).substr(E.NameAt, E.NameSize);
+  };
+  // Folders first; names the collation holds equal ("a" and "A") in the order of their bytes,
+  // so that the order is total.
+  std::sort(Listed.begin(), Listed.end(), [&](const TListed& A, const TListed& B) {
+    if (A.Folder != B.Folder) return A.Folder;
+    if (int Order = std::strcmp(Keys.data() + A.KeyAt, Keys.data() + B.KeyAt)) return Order < 0;
+    return NameOf(A) < NameOf(B);
+  });
 
+  QStringList Sorted;
+  Sorted.reserve(Texts.size());
+  for (const TListed& Entry : Listed) Sorted.append(std::move(Texts[Entry.Shown]));
   auto& List = static_cast<QListWidget&>(*Widget());
   List.clear();
-  for (const QString& Name : Folders) {
-    auto* Item = new QListWidgetItem(Name);
-    Item->setData(FolderRole, true);
-    List.addItem(Item);
+  List.addItems(Sorted);
+  FFolderCount = 0;
+  for (std::size_t i = 0; i < Listed.size(); ++i) {
+    if (Listed[i].Folder) ++FFolderCount;
+    // A name that is no UTF-8 shows the replacement character and keeps its bytes beside.
+    if (Listed[i].NoUtf8)
+      List.item(static_cast<int>(i))
+          ->setData(TextBytesRole, TextBytes(std::string(NameOf(Listed[i]))));
   }
-  for (const QString& Name : Files) List.addItem(Name);
 }

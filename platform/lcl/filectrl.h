@@ -11,10 +11,12 @@ constexpr TFileType ftNormal = 1;    // files
 constexpr TFileType ftDirectory = 2; // sub-folders
 
 // Lists the sub-folders (with ftDirectory) and the files matching Mask (with ftNormal) of
-// Directory; hidden and system entries are left out. Entries are bare names in alphabetical
-// order, letter case ignored, sub-folders first. The folder is read anew on every change of
-// Directory, Mask or FileType, also when the new value equals the old one; a folder that
-// cannot be read lists as empty.
+// Directory; hidden entries, dangling links, FIFOs, devices and sockets are left out. Entries
+// are bare names, sub-folders first, each part in German alphabetical order (umlauts beside
+// their base letters, letter case ignored). A name that is no UTF-8 shows the replacement
+// character where a byte cannot be shown, and Items() gives its own bytes. The folder is read
+// anew on every change of Directory, Mask or FileType, also when the new value equals the old
+// one; a folder that cannot be read lists as empty.
 class TFileListBox : public TListBox {
 public:
   explicit TFileListBox(TComponent* AOwner);
@@ -33,8 +35,11 @@ public:
   // Reads the folder again.
   void UpdateFileList();
 
+  void Loaded() override;
+
 private:
   std::string FDirectory;
   std::string FMask = "*";
   TFileType FFileType = ftNormal;
+  int FFolderCount = 0; // the sub-folders stand first
 };

@@ -11,6 +11,15 @@
 
 namespace {
 
+// A new list entry for S, its own bytes kept beside when they are no UTF-8.
+QListWidgetItem* NewItem(const std::string& S) {
+  QString Shown = ToQString(S);
+  auto* Item = new QListWidgetItem(Shown);
+  QVariant Bytes = TextBytes(S, Shown);
+  if (Bytes.isValid()) Item->setData(TextBytesRole, Bytes);
+  return Item;
+}
+
 [[noreturn]] void ListIndexError(int Index) {
   throw EStringListError("List index (" + std::to_string(Index) + ") out of bounds");
 }
@@ -128,32 +137,36 @@ public:
   int Count() const override { return List().count(); }
   std::string Get(int Index) const override {
     Check(Index);
-    return ToStdString(List().item(Index)->text());
+    const QListWidgetItem& Item = *List().item(Index);
+    return StoredText(Item.text(), Item.data(TextBytesRole));
   }
   void Put(int Index, const std::string& S) override {
     Check(Index);
-    List().item(Index)->setText(ToQString(S));
+    QListWidgetItem& Item = *List().item(Index);
+    QString Shown = ToQString(S);
+    Item.setData(TextBytesRole, TextBytes(S, Shown));
+    Item.setText(Shown);
   }
   void Insert(int Index, const std::string& S) override {
     if (Index < 0 || Index > Count()) ListIndexError(Index);
-    List().insertItem(Index, ToQString(S));
+    List().insertItem(Index, NewItem(S));
   }
   int Add(const std::string& S) override {
-    QString Text = ToQString(S);
+    QListWidgetItem* Item = NewItem(S);
     int Index = Count();
     if (FOwner.Sorted()) {
       // After the equal items, so that equal texts keep the order they came in.
       int Low = 0, High = Count();
       while (Low < High) {
         int Middle = (Low + High) / 2;
-        if (TextBefore(Text, List().item(Middle)->text()))
+        if (TextBefore(Item->text(), List().item(Middle)->text()))
           High = Middle;
         else
           Low = Middle + 1;
       }
       Index = Low;
     }
-    List().insertItem(Index, Text);
+    List().insertItem(Index, Item);
     return Index;
   }
   void Delete(int Index) override {
@@ -169,11 +182,12 @@ public:
   }
 
   void Sort() {
-    std::vector<QString> Texts;
-    for (int i = 0; i < Count(); ++i) Texts.push_back(List().item(i)->text());
-    std::stable_sort(Texts.begin(), Texts.end(), TextBefore);
-    List().clear();
-    for (const QString& Text : Texts) List().addItem(Text);
+    std::vector<QListWidgetItem*> Items;
+    while (List().count() > 0) Items.push_back(List().takeItem(0));
+    std::stable_sort(Items.begin(), Items.end(), [](QListWidgetItem* A, QListWidgetItem* B) {
+      return TextBefore(A->text(), B->text());
+    });
+    for (QListWidgetItem* Item : Items) List().addItem(Item);
   }
 
 private:
@@ -240,17 +254,22 @@ public:
   int Count() const override { return Combo().count(); }
   std::string Get(int Index) const override {
     Check(Index);
-    return ToStdString(Combo().itemText(Index));
+    return StoredText(Combo().itemText(Index), Combo().itemData(Index, TextBytesRole));
   }
   void Put(int Index, const std::string& S) override {
     Check(Index);
-    Combo().setItemText(Index, ToQString(S));
+    QString Shown = ToQString(S);
+    Combo().setItemText(Index, Shown);
+    Combo().setItemData(Index, TextBytes(S, Shown), TextBytesRole);
   }
   void Insert(int Index, const std::string& S) override {
     if (Index < 0 || Index > Count()) ListIndexError(Index);
     // A new entry selects nothing by itself, as on the handheld.
     int Before = Combo().currentIndex();
-    Combo().insertItem(Index, ToQString(S));
+    QString Shown = ToQString(S);
+    Combo().insertItem(Index, Shown);
+    QVariant Bytes = TextBytes(S, Shown);
+    if (Bytes.isValid()) Combo().setItemData(Index, Bytes, TextBytesRole);
     if (Before < 0) Combo().setCurrentIndex(-1);
   }
   void Delete(int Index) override {
@@ -320,11 +339,16 @@ TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, new TEditWidget) {
 }
 
 std::string TEdit::Text() const {
-  return ToStdString(static_cast<QLineEdit*>(Widget())->text());
+  const QString Shown = static_cast<QLineEdit*>(Widget())->text();
+  // A text set from code gives its own bytes back for as long as it stands unchanged.
+  if (!FBytes.empty() && Shown == ToQString(FBytes)) return FBytes;
+  return ToStdString(Shown);
 }
 
 void TEdit::SetText(const std::string& Value) {
-  static_cast<QLineEdit*>(Widget())->setText(ToQString(Value));
+  QString Shown = ToQString(Value);
+  FBytes = TextBytes(Value, Shown).isValid() ? Value : std::string();
+  static_cast<QLineEdit*>(Widget())->setText(Shown);
 }
 
 void TEdit::ApplyLook() {

@@ -46,6 +46,7 @@ class TListBoxStrings;
 
 // A list of texts; a sorted list keeps its items in text order, letter case ignored. Like the
 // handheld's list it scrolls only up and down: an item wider than the list is cut at its edge.
+// An item that is no UTF-8 shows the replacement character, and Items() gives its bytes.
 class TListBox : public TWinControl {
 public:
   explicit TListBox(TComponent* AOwner);
@@ -108,7 +109,8 @@ private:
   int FItemHeight = 0;
 };
 
-// A one-line text field.
+// A one-line text field. A text that is no UTF-8 shows the replacement character, and Text()
+// gives its bytes back until the user changes it.
 class TEdit : public TWinControl {
 public:
   explicit TEdit(TComponent* AOwner);
@@ -117,6 +119,9 @@ public:
 
 protected:
   void ApplyLook() override;
+
+private:
+  std::string FBytes; // the text set last, when it is no UTF-8
 };
 
 class TButton : public TWinControl {

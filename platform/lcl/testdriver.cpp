@@ -4,8 +4,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QMenu>
 #include <QPixmap>
@@ -17,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <cxxabi.h>
 #include <optional>
 #include <typeinfo>
@@ -113,6 +113,11 @@ QString PlainCaption(QString Text) {
 } // namespace
 
 struct TTestDriver::TState {
+  // The toolkit's removal skips names that are no UTF-8; the folder goes by its bytes first.
+  ~TState() {
+    std::error_code Error;
+    std::filesystem::remove_all(ToStdString(Folder.path()), Error);
+  }
   QTemporaryDir Folder;
   std::unique_ptr<TApplication> App;
 };
@@ -192,20 +197,21 @@ TTestDriver::~TTestDriver() {
   if (!FScripts.empty()) ADD_FAILURE() << FScripts.size() << " modal script(s) never ran";
 }
 
+// Paths by their bytes, so that tests can make names as other systems write them.
 std::string TTestDriver::WriteFile(const std::string& RelativePath, std::string_view Bytes) {
-  QString Path = ToQString(FProgramFolder + RelativePath);
-  QDir().mkpath(QFileInfo(Path).path());
-  QFile File(Path);
-  if (!File.open(QIODevice::WriteOnly) ||
-      File.write(Bytes.data(), static_cast<qint64>(Bytes.size())) !=
-          static_cast<qint64>(Bytes.size()))
-    ADD_FAILURE() << "cannot write " << ToStdString(Path);
-  return ToStdString(Path);
+  const std::filesystem::path Path(FProgramFolder + RelativePath);
+  std::error_code Error;
+  std::filesystem::create_directories(Path.parent_path(), Error);
+  std::ofstream File(Path, std::ios::binary | std::ios::trunc);
+  if (!File.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size())) || !File.flush())
+    ADD_FAILURE() << "cannot write " << Path.native();
+  return Path.native();
 }
 
 std::string TTestDriver::MakeFolder(const std::string& RelativePath) {
   std::string Path = FProgramFolder + RelativePath;
-  QDir().mkpath(ToQString(Path));
+  std::error_code Error;
+  std::filesystem::create_directories(Path, Error);
   return Path;
 }
 

@@ -2,6 +2,7 @@
 // windows and dialogs never include this header.
 #pragma once
 
+#include <QByteArray>
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 #include <cstdint>
@@ -26,6 +28,26 @@ inline QString ToQString(const std::string& Text) {
 }
 inline std::string ToStdString(const QString& Text) {
   return Text.toUtf8().toStdString();
+}
+
+// Texts that are no UTF-8 (a file name written by a Latin-1 system) are shown with the
+// replacement character; list entries and edits keep their own bytes beside, as data of this
+// role, so that they come back intact.
+constexpr int TextBytesRole = Qt::UserRole + 1;
+// The bytes to keep beside Shown, the text shown for Text: none (an invalid value) when
+// Shown gives Text back. Without Shown: Text's bytes.
+inline QVariant TextBytes(const std::string& Text) {
+  return QByteArray(Text.data(), static_cast<qsizetype>(Text.size()));
+}
+inline QVariant TextBytes(const std::string& Text, const QString& Shown) {
+  if (ToStdString(Shown) == Text) return {};
+  return TextBytes(Text);
+}
+// What an entry stands for: the bytes kept beside it, else its shown text.
+inline std::string StoredText(const QString& Shown, const QVariant& Bytes) {
+  if (!Bytes.isValid()) return ToStdString(Shown);
+  const QByteArray Raw = Bytes.toByteArray();
+  return std::string(Raw.constData(), static_cast<std::size_t>(Raw.size()));
 }
 
 // The virtual key code of a Qt key (0 for a key the handheld has no code for), and back.

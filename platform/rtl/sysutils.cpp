@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -73,6 +74,31 @@ bool FileExists(const std::string& Path) {
 bool DirectoryExists(const std::string& Path) {
   struct stat st {};
   return ::stat(Path.empty() ? "/" : Path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void ForEachFolderEntry(const std::string& Folder,
+                        const std::function<void(std::string_view Name, bool IsFolder)>& Found) {
+  DIR* Dir = ::opendir(Folder.empty() ? "/" : Folder.c_str());
+  if (!Dir) return;
+  struct TClose {
+    DIR* Dir;
+    ~TClose() { ::closedir(Dir); }
+  } Close{Dir};
+  const int Fd = ::dirfd(Dir);
+  while (const dirent* Entry = ::readdir(Dir)) {
+    const char* Name = Entry->d_name;
+    if (Name[0] == '.' && (Name[1] == '\0' || (Name[1] == '.' && Name[2] == '\0'))) continue;
+    bool IsFolder = Entry->d_type == DT_DIR;
+    if (Entry->d_type == DT_LNK || Entry->d_type == DT_UNKNOWN) {
+      struct stat st {};
+      if (::fstatat(Fd, Name, &st, 0) != 0) continue; // a dangling link
+      if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
+      IsFolder = S_ISDIR(st.st_mode);
+    } else if (!IsFolder && Entry->d_type != DT_REG) {
+      continue;
+    }
+    Found(Name, IsFolder);
+  }
 }
 
 bool CreateDir(const std::string& Path) {

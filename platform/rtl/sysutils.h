@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,13 @@ public:
 bool FileExists(const std::string& Path);
 // True when Path names an existing folder.
 bool DirectoryExists(const std::string& Path);
+// Calls Found with the name (its own bytes, whatever their encoding) of each sub-folder and
+// regular file of Folder, a link standing for what it names, in the order the system keeps
+// them, in one pass: the entry's type comes with the folder read, and only where it does not
+// (a link, or a file system that does not say) is the entry asked for. "." and "..", dangling
+// links, FIFOs, devices and sockets are left out. A folder that cannot be read has no entries.
+void ForEachFolderEntry(const std::string& Folder,
+                        const std::function<void(std::string_view Name, bool IsFolder)>& Found);
 // Creates one folder level; false when that fails (also when something of that name exists).
 bool CreateDir(const std::string& Path);
 // Deletes a file; false when that fails.

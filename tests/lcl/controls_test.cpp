@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QListWidget>
 #include <QObject>
 #include <QPaintEvent>
 #include <QRect>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/lcl/testdriver.h"
@@ -246,6 +248,97 @@ TEST_F(ControlsTest, TheFileListBoxListsFoldersFirstThenMatchingFiles) {
 
   F->Files->SetDirectory(Dir + "/gibt-es-nicht");
   EXPECT_EQ(F->Files->Items().Count(), 0) << "a folder that cannot be read lists as empty";
+}
+
+// Folders and files as other systems leave them: names that are no UTF-8 are listed, shown
+// with the replacement character and given back by their bytes; the order is the German one.
+TEST_F(ControlsTest, TheFileListBoxListsEveryEntryInGermanOrderByItsOwnBytes) {
+  const std::string Dir = Driver.MakeFolder("fremd");
+  for (const char* Folder : {"Übersicht",
+                             "Ordn\xE9"
+                             "r",
+                             "archiv"})
+    Driver.MakeFolder(std::string("fremd/") + Folder);
+  for (const char* Name : {"Zebra.gtb", "Öl.gtb", "ärger.gtb", "Pferd.gtb", "Anker.gtb",
+                           "Strauss.gtb", "Straße.gtb", "birne.gtb", "Ofen.gtb",
+                           "k\xE4"
+                           "der.gtb",
+                           ".versteckt.gtb"})
+    Driver.WriteFile(std::string("fremd/") + Name, "x");
+  ASSERT_EQ(::symlink("fehlt.gtb", (Dir + "/tot.gtb").c_str()), 0);
+  ASSERT_EQ(::symlink("Anker.gtb", (Dir + "/verweis.gtb").c_str()), 0);
+  ASSERT_EQ(::symlink("archiv", (Dir + "/zu-archiv").c_str()), 0);
+  ASSERT_EQ(::mkfifo((Dir + "/rohr.gtb").c_str(), 0600), 0);
+  F->Files->SetFileType(ftDirectory | ftNormal);
+  F->Files->SetMask("*.gtb");
+  F->Files->SetDirectory(Dir);
+
+  TLines Listed, Shown;
+  std::vector<bool> Folders;
+  auto& Widget = static_cast<QListWidget&>(*F->Files->Widget());
+  for (int i = 0; i < F->Files->Items().Count(); ++i) {
+    Listed.push_back(F->Files->Items()[i]);
+    Shown.push_back(ToStdString(Widget.item(i)->text()));
+    Folders.push_back(F->Files->IsFolder(i));
+  }
+  const TLines Expected = {"archiv",
+                           "Ordn\xE9"
+                           "r",
+                           "Übersicht",
+                           "zu-archiv",
+                           "Anker.gtb",
+                           "ärger.gtb",
+                           "birne.gtb",
+                           "k\xE4"
+                           "der.gtb",
+                           "Ofen.gtb",
+                           "Öl.gtb",
+                           "Pferd.gtb",
+                           "Straße.gtb",
+                           "Strauss.gtb",
+                           "verweis.gtb",
+                           "Zebra.gtb"};
+  EXPECT_EQ(Listed, Expected);
+  EXPECT_EQ(Folders, (std::vector<bool>{true, true, true, true, false, false, false, false, false,
+                                        false, false, false, false, false, false}));
+  ASSERT_EQ(Shown.size(), Expected.size());
+  EXPECT_EQ(Shown[1], "Ordn\uFFFDr");
+  EXPECT_EQ(Shown[7], "k\uFFFDder.gtb");
+  EXPECT_EQ(Shown[5], "ärger.gtb");
+  EXPECT_EQ(F->Files->Items().IndexOf("k\xE4"
+                                      "der.gtb"),
+            7)
+      << "found by its bytes";
+}
+
+// An edit, a drop-down list and a list box give back the bytes set into them, also where
+// they are no UTF-8; what the user types is UTF-8.
+TEST_F(ControlsTest, TextsThatAreNoUtf8KeepTheirBytes) {
+  const std::string Latin1 = "k\xE4"
+                             "der";
+  F->Edit->SetText(Latin1);
+  EXPECT_EQ(F->Edit->Text(), Latin1);
+  F->Combo->Items().Add(Latin1);
+  F->Combo->Items().Insert(0, "  Ordn\xE9"
+                              "r");
+  EXPECT_EQ(F->Combo->Items()[0], "  Ordn\xE9"
+                                  "r");
+  EXPECT_EQ(F->Combo->Items()[1], Latin1);
+  F->Combo->Items().Put(0, "neu");
+  EXPECT_EQ(F->Combo->Items()[0], "neu") << "no bytes of the text before";
+  F->List->Items().Add(Latin1);
+  F->List->Items().Add("a");
+  EXPECT_EQ(F->List->Items()[1], Latin1) << "sorted after a, its bytes intact";
+  F->List->Items().Put(1, "z\xFC");
+  EXPECT_EQ(F->List->Items()[1], "z\xFC");
+
+  Driver.Show(*F);
+  Driver.Tap(*F, 140, 199);
+  Driver.PressKey(*F, VK_END);
+  Driver.Type(*F, "s");
+  EXPECT_EQ(F->Edit->Text(), "k\uFFFDders") << "the user changed it: what the field shows";
+  F->Edit->SetText("kader");
+  EXPECT_EQ(F->Edit->Text(), "kader");
 }
 
 // Nothing on a client area or a panel shows the focus: moving the focus between the form and

@@ -34,8 +34,11 @@ std::string MainCaption() {
                                                 : std::string();
 }
 
-std::string_view WithoutFolderMark(std::string_view Name) {
+// The name as a level of the current folder: without the leading mark of a folder entry and
+// without one trailing "\", which also marks a folder.
+std::string_view WithoutFolderMarks(std::string_view Name) {
   if (!Name.empty() && Name.front() == FolderMark) Name.remove_prefix(1);
+  if (!Name.empty() && Name.back() == FolderMark) Name.remove_suffix(1);
   return Name;
 }
 
@@ -83,7 +86,7 @@ std::string ParentFolder(const std::string& Dir) {
 }
 
 std::string ChosenPath(const std::string& Dir, const std::string& Name) {
-  const std::string_view Typed = WithoutFolderMark(Name);
+  const std::string_view Typed = WithoutFolderMarks(Name);
   std::vector<std::string_view> Path;
   if (!Typed.starts_with('/')) Walk(Path, Dir);
   Walk(Path, Typed);
@@ -93,7 +96,7 @@ std::string ChosenPath(const std::string& Dir, const std::string& Name) {
 }
 
 bool NamesFile(const std::string& Name) {
-  if (!Name.empty() && Name.front() == FolderMark) return false;
+  if (!Name.empty() && (Name.front() == FolderMark || Name.back() == FolderMark)) return false;
   const std::string_view Last = Levels(Name).back();
   return !Last.empty() && Last != "." && Last != "..";
 }

@@ -80,12 +80,12 @@ std::vector<std::string> PathListEntries(const std::string& Dir);
 // The folder above Dir; the root ("") is its own parent.
 std::string ParentFolder(const std::string& Dir);
 // The path a typed or tapped Name leads to from the folder Dir. A leading "\" (the mark of a
-// folder entry) is dropped; the rest are levels separated by "/": "." and empty levels are
-// dropped, ".." goes one level up but never above the root, and a name that starts with "/"
-// starts at the root. The root is "", every other path "/" followed by its levels.
+// folder entry) and a trailing "\" are dropped; the rest are levels separated by "/": "." and empty
+// levels are dropped, ".." goes one level up but never above the root, and a name that starts with
+// "/" starts at the root. The root is "", every other path "/" followed by its levels.
 std::string ChosenPath(const std::string& Dir, const std::string& Name);
-// True when Name may name a file: it is no folder entry (no leading "\") and its last level
-// is a name, not empty, "." or "..".
+// True when Name may name a file: it is no folder entry (no leading or trailing "\") and its
+// last level is a name, not empty, "." or "..".
 bool NamesFile(const std::string& Name);
 // True when Name ends in Extension, letter case significant; every name ends in "".
 bool HasExtension(const std::string& Name, const std::string& Extension);

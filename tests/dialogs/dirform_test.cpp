@@ -54,6 +54,10 @@ TEST(DirFormPaths, ATypedNameIsReadAsLevelsFromTheCurrentFolder) {
       {"/a/b", "kader", "/a/b/kader", true},
       {"/a/b", "kader.gtb", "/a/b/kader.gtb", true},
       {"/a/b", "\\Archiv", "/a/b/Archiv", false}, // a folder entry of the listing
+      {"/a/b", "Archiv\\", "/a/b/Archiv", false}, // a trailing mark of a folder
+      {"/a/b", "\\Archiv\\", "/a/b/Archiv", false},
+      {"/a/b", "x/y\\", "/a/b/x/y", false},
+      {"/a/b", "\\", "/a/b", false},
       {"/a/b", "", "/a/b", false},
       {"", "", "", false},
       {"", "kader", "/kader", true},
@@ -476,6 +480,73 @@ TEST_F(DirFormTest, ATypedFolderIsEnteredAndNeverTheAnswer) {
     EXPECT_EQ(SharedChosenFile, "");
     EXPECT_EQ(SharedBuildsDir, Tree + "/Archiv");
   }
+}
+
+// Names written by a Latin-1 system are no UTF-8: they are listed, entered, opened and saved
+// under by their own bytes.
+TEST_F(DirFormTest, NamesThatAreNoUtf8AreOpenedEnteredAndSavedByTheirBytes) {
+  const std::string Folder = "Ordn\xE9"
+                             "r",
+                    File = "k\xE4"
+                           "der.gtb";
+  Driver.WriteFile("tree/" + Folder + "/alt.gtb", "x");
+  Driver.WriteFile("tree/" + File, "x");
+  Driver.WriteFile("tree/Zebra.gtb", "x");
+  Create(Tree);
+  EXPECT_EQ(Listing(), (TLines{"\\" + Folder, File, "Zebra.gtb"}));
+  Driver.WhenModal()
+      .Tap(RowX, RowY(1))
+      .Do([&] { EXPECT_EQ(Field(), File); })
+      .Screenshot("dirform_latin1_names")
+      .Tap(OkX, OkY);
+  ShowModal(true);
+  EXPECT_EQ(SharedChosenFile, Tree + "/" + File);
+
+  Driver.WhenModal()
+      .Tap(RowX, RowY(0))
+      .Tap(OkX, OkY)
+      .Do([&] {
+        ExpectPathListOf(Tree + "/" + Folder);
+        EXPECT_EQ(Listing(), TLines{"alt.gtb"});
+      })
+      .Tap(RowX, RowY(0))
+      .Tap(OkX, OkY);
+  Driver.WhenModal().PressButton("Ja");
+  ShowModal(false);
+  EXPECT_EQ(SharedChosenFile, Tree + "/" + Folder + "/alt.gtb");
+  EXPECT_TRUE(FileExists(WithExtension(SharedChosenFile, ".gtb")));
+}
+
+// A trailing "\" marks a folder as the leading one does: OK enters the folder, in either
+// mode, and a name ending in it never becomes a file.
+TEST_F(DirFormTest, ATrailingBackslashIsDroppedAndNeverNamesAFile) {
+  Driver.WriteFile("tree/Archiv/x.gtb", "x");
+  for (bool Open : {true, false}) {
+    SCOPED_TRACE(Open ? "open" : "save");
+    Create(Tree);
+    TModalScript& Script = Driver.WhenModal();
+    for (const std::string Name : {"Archiv\\", "\\Archiv\\"}) {
+      TypeName(Script, Name);
+      Script.Tap(OkX, OkY).Do([&, Name] {
+        SCOPED_TRACE(Name);
+        ExpectPathListOf(Tree + "/Archiv");
+        EXPECT_EQ(Field(), "");
+        EXPECT_EQ(Listing(), TLines{"x.gtb"});
+      });
+      Script.Tap(GoUpX, GoUpY);
+    }
+    TypeName(Script, "neu\\");
+    Script.Tap(OkX, OkY)
+        .Do([&] {
+          EXPECT_TRUE(DirForm->Visible());
+          EXPECT_EQ(SharedChosenFile, "");
+        })
+        .Close();
+    ShowModal(Open);
+    EXPECT_EQ(SharedChosenFile, "");
+  }
+  EXPECT_FALSE(FileExists(Tree + "/Archiv\\.gtb"));
+  EXPECT_FALSE(FileExists(Tree + "/neu\\.gtb"));
 }
 
 TEST_F(DirFormTest, TypedLevelsWalkFromTheCurrentFolder) {

@@ -28,11 +28,25 @@ bool DatabaseNameAllowed(std::string_view Name) {
 }
 
 std::string DatabaseFileName(std::string_view Name) {
-  return ProgramFolder() + "skilldata/" + std::string(Name) + ".csv";
+  const std::string Folder = ProgramFolder() + "skilldata/";
+  const std::string Exact = Folder + std::string(Name) + ".csv";
+  if (FileExists(Exact)) return Exact;
+  // Of several extensions in other letter cases, the first in byte order, whatever order the
+  // folder keeps.
+  std::string Found;
+  ForEachFolderEntry(Folder, [&](std::string_view Listed, bool IsFolder) {
+    if (IsFolder || Listed.size() != Name.size() + 4 || !Listed.starts_with(Name) ||
+        !SameText(Listed.substr(Name.size()), ".csv"))
+      return;
+    if (Found.empty() || Listed < Found) Found = Listed;
+  });
+  return Found.empty() ? Exact : Folder + Found;
 }
 
 int DatabaseEntryFor(const TStrings& Entries, std::string_view Name) {
   const std::string Wanted = std::string(Name) + ".csv";
+  const int Exact = Entries.IndexOf(Wanted);
+  if (Exact >= 0) return Exact;
   for (int i = 0; i < Entries.Count(); ++i)
     if (SameText(Entries.Get(i), Wanted)) return i;
   return 0;

@@ -211,9 +211,12 @@ std::string ProgramFolder();
 // The settings panel's database names (settings.cpp). A name the settings file may choose:
 // not empty, and naming a file inside the folder "skilldata" (no "/", not "..").
 bool DatabaseNameAllowed(std::string_view Name);
-// Program folder + "skilldata/" + Name + ".csv".
+// The file of the database Name, as the panel lists it: program folder + "skilldata/" + Name +
+// ".csv" when that file exists, else Name followed by the one of ".csv" in any letter case that
+// exists (the panel's mask ignores letter case); Name + ".csv" when there is neither.
 std::string DatabaseFileName(std::string_view Name);
-// The entry Name + ".csv", letter case ignored; 0 (the first) when there is none.
+// The entry Name + ".csv", letter case ignored (an entry of exactly that name first); 0 (the
+// first) when there is none.
 int DatabaseEntryFor(const TStrings& Entries, std::string_view Name);
 
 // The file commands' name rule (filecommands.cpp): Path with ".gtb" appended unless it ends

@@ -36,6 +36,36 @@ TEST(DatabaseNames, TheEntryOfTheStoredNameIgnoresLetterCaseElseTheFirst) {
   EXPECT_EQ(DatabaseEntryFor(Entries, "englis"), 0);
   EXPECT_EQ(DatabaseEntryFor(Entries, ""), 0);
   EXPECT_EQ(DatabaseEntryFor(Entries, "english.csv"), 0);
+  // Where the name's file is listed in two letter cases, the entry of the file the name loads.
+  Entries.Add("english.CSV");
+  EXPECT_EQ(DatabaseEntryFor(Entries, "english"), 2);
+  Entries.Insert(2, "English.csv");
+  EXPECT_EQ(DatabaseEntryFor(Entries, "english"), 3);
+}
+
+// The panel's mask ignores letter case: a name stands for the file the panel lists, with ".csv"
+// itself first where the extension comes in several letter cases.
+TEST(DatabaseNames, ANameResolvesToTheFileOfItsListedExtension) {
+  TStartCase Start;
+  const std::string Folder = Start.Driver.ProgramFolder() + "skilldata/";
+  for (const char* File : {"English.CSV", "beide.Csv", "beide.csv", "zwei.CSV", "zwei.cSv",
+                           "k\xE4"
+                           "se.CSV",
+                           "Ordner.CSV/x"})
+    Start.Driver.WriteFile(std::string("skilldata/") + File, "0;x\n");
+  const std::vector<std::pair<std::string, std::string>> Cases = {
+      {"English", "English.CSV"},
+      {"english", "english.csv"}, // the name itself keeps its letter case
+      {"beide", "beide.csv"},
+      {"zwei", "zwei.CSV"}, // the first in byte order, whatever order the folder keeps
+      {"k\xE4"
+       "se",
+       "k\xE4"
+       "se.CSV"},
+      {"Ordner", "Ordner.csv"}, // a folder is no database
+      {"fehlt", "fehlt.csv"},
+  };
+  for (const auto& [Name, File] : Cases) EXPECT_EQ(DatabaseFileName(Name), Folder + File) << Name;
 }
 
 // A name from the settings file that would lead out of "skilldata" opens the panel, even
@@ -71,6 +101,41 @@ TEST_F(SettingsPanelTest, TheStoredNameIsSelectedWithoutRegardToLetterCase) {
   Driver.CloseWindow(F);
   EXPECT_EQ(F.SkillDBName, "deutsch");
   EXPECT_TRUE(F.DataLoaded);
+}
+
+// A database whose extension other tools wrote in capitals: listed, loaded, stored by "Ja",
+// and loaded at the next start without the panel.
+TEST_F(SettingsPanelTest, ADatabaseWithACapitalExtensionIsLoadedStoredAndLoadedAgain) {
+  WriteStagedProgram(Driver, ""); // the first start
+  Driver.WriteFile("skilldata/English.CSV", SkillLine(1, "Healing Breeze"));
+  TMainForm& F = Start();
+  ASSERT_TRUE(Driver.WaitUntil([&] { return F.SettingsPanel->Visible(); }));
+  const int Entry = F.DBListBox->Items().IndexOf("English.CSV");
+  ASSERT_EQ(Entry, 1) << "after deutsch.csv";
+  Driver.TapItem(*F.DBListBox, Entry);
+  Driver.CloseWindow(F);
+  EXPECT_TRUE(F.DataLoaded);
+  EXPECT_FALSE(F.LoadingBackground->Visible()) << "the splash is gone";
+  EXPECT_EQ(F.SkillDBName, "English");
+  EXPECT_EQ(SkillData[1].Name, "Healing Breeze");
+  EXPECT_TRUE(Driver.ErrorsSeen().empty());
+  Driver.WhenModal().PressButton("Ja");
+  Driver.CloseWindow(F);
+  ASSERT_TRUE(Application->Terminated());
+  const std::string Stored = SettingsText();
+  EXPECT_NE(Stored.find("SkillDB=English\n"), std::string::npos) << Stored;
+
+  TStartCase Next;
+  CopyStaged(Next.Driver, {"iconcache/iconlib.dib", "iconcache/iconlib.txt"});
+  Next.Driver.WriteFile("skilldata/English.CSV", SkillLine(1, "Healing Breeze"));
+  Next.Driver.WriteFile("trvl-mbl.ini", Stored);
+  TMainForm& Again = CreateMainForm();
+  EXPECT_FALSE(Again.NeedSettings);
+  Next.Driver.Show(Again);
+  ASSERT_TRUE(Next.Driver.WaitUntil([&] { return Again.DataLoaded; }));
+  EXPECT_FALSE(Again.SettingsPanel->Visible());
+  EXPECT_EQ(SkillData[1].Name, "Healing Breeze");
+  EXPECT_TRUE(Next.Driver.ErrorsSeen().empty());
 }
 
 TEST_F(SettingsPanelTest, TheFolderIsReadAnewAtEachOpening) {

@@ -98,6 +98,7 @@ const std::vector<TDatabaseCase> DatabaseCases = {
     {"a folder of that name", "[General]\nSkillDB=deutsch\n", {}, {"deutsch.csv"}, true},
     {"SkillDB missing", "[Device]\nHighRes=0\n", {"deutsch.csv"}, {}, true},
     {"SkillDB empty counts as missing", "[General]\nSkillDB=\n", {".csv"}, {}, true},
+    {"an extension in capitals", "[General]\nSkillDB=deutsch\n", {"deutsch.CSV"}, {}, false},
 };
 
 TEST(MainFormStart, TheChosenDatabaseDecidesBetweenSplashAndEmptyWindow) {

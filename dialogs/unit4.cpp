@@ -139,16 +139,18 @@ void TDirForm::RefreshComboBox(const std::string& Dir) {
 void TDirForm::CreateDirView(const std::string& Dir) {
   FileListBox->SetDirectory(Dir); // reads the folder afresh; one it cannot read lists as empty
   const TStrings& Found = FileListBox->Items();
+  TStringList Entries;
+  for (int i = 0; i < Found.Count(); ++i) {
+    std::string Name = Found.Get(i);
+    if (FileListBox->IsFolder(i))
+      Entries.Add(FolderMark + Name);
+    else if (HasExtension(Name, FileExtension))
+      Entries.Add(Name);
+  }
   TStrings& Shown = ListBox->Items();
   Shown.BeginUpdate();
   Shown.Clear();
-  for (int i = 0; i < Found.Count(); ++i) {
-    const std::string Name = Found.Get(i);
-    if (FileListBox->IsFolder(i))
-      Shown.Add(FolderMark + Name);
-    else if (HasExtension(Name, FileExtension))
-      Shown.Add(Name);
-  }
+  Shown.AddStrings(Entries);
   Shown.EndUpdate();
   ListBox->SetItemIndex(-1);
 }

@@ -173,6 +173,22 @@ public:
     Check(Index);
     delete List().takeItem(Index);
   }
+  void AddStrings(const TStrings& Strings) override {
+    if (FOwner.Sorted()) return TStrings::AddStrings(Strings);
+    // One insertion for all: a folder's listing may hold tens of thousands of entries.
+    const int First = Count(), Added = Strings.Count();
+    QStringList Texts;
+    Texts.reserve(Added);
+    std::vector<std::pair<int, QVariant>> Bytes;
+    for (int i = 0; i < Added; ++i) {
+      const std::string S = Strings.Get(i);
+      Texts.append(ToQString(S));
+      if (QVariant Kept = TextBytes(S, Texts.back()); Kept.isValid()) Bytes.emplace_back(i, Kept);
+    }
+    List().addItems(Texts);
+    for (const auto& [Index, Kept] : Bytes)
+      List().item(First + Index)->setData(TextBytesRole, Kept);
+  }
   void Clear() override { List().clear(); }
   void BeginUpdate() override {
     if (FUpdates++ == 0) List().setUpdatesEnabled(false);

@@ -25,6 +25,11 @@ public:
     Insert(Count(), S);
     return Count() - 1;
   }
+  // Appends every item of Strings in their order (a sorted list puts each in its place); a
+  // list control takes them all at once.
+  virtual void AddStrings(const TStrings& Strings) {
+    for (int i = 0, n = Strings.Count(); i < n; ++i) Add(Strings.Get(i));
+  }
   // Between BeginUpdate and EndUpdate a list control does not repaint per item.
   virtual void BeginUpdate() {}
   virtual void EndUpdate() {}

@@ -24,10 +24,21 @@ std::vector<std::string> MaskPatterns(const std::string& Mask) {
 
 // "*" and "?" as in the handheld's masks, letter case of ASCII letters ignored; no escapes.
 // The name's own bytes are matched, whatever their encoding.
+bool MatchesPattern(const std::string& Pattern, const std::string& Name) {
+  // The usual mask, "*" and a plain ending such as ".gtb", is compared at once: fnmatch would
+  // first turn every name into wide characters.
+  if (Pattern.starts_with('*')) {
+    const std::string_view Ending = std::string_view(Pattern).substr(1);
+    if (Ending.find_first_of("*?[") == std::string_view::npos)
+      return Name.size() >= Ending.size() &&
+             SameText(std::string_view(Name).substr(Name.size() - Ending.size()), Ending);
+  }
+  return ::fnmatch(Pattern.c_str(), Name.c_str(), FNM_CASEFOLD | FNM_NOESCAPE) == 0;
+}
+
 bool MatchesMask(const std::vector<std::string>& Patterns, const std::string& Name) {
-  return std::any_of(Patterns.begin(), Patterns.end(), [&](const std::string& Pattern) {
-    return ::fnmatch(Pattern.c_str(), Name.c_str(), FNM_CASEFOLD | FNM_NOESCAPE) == 0;
-  });
+  return std::any_of(Patterns.begin(), Patterns.end(),
+                     [&](const std::string& Pattern) { return MatchesPattern(Pattern, Name); });
 }
 
 // Alphabetical order as a German reader expects it: umlauts beside their base letters, "ß"

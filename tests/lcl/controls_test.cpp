@@ -311,6 +311,34 @@ TEST_F(ControlsTest, TheFileListBoxListsEveryEntryInGermanOrderByItsOwnBytes) {
       << "found by its bytes";
 }
 
+TEST_F(ControlsTest, TheFileListBoxMaskIgnoresTheLetterCaseOfAsciiOnly) {
+  const std::string Dir = Driver.MakeFolder("masken");
+  for (const char* Name :
+       {"a.gtb", "B.GTB", "c.gtbx", "gtb", "d.txt", "e.TxT", "f.tt", "Ä.ä", "ä.Ä", ".gtb"})
+    Driver.WriteFile(std::string("masken/") + Name, "x");
+  F->Files->SetDirectory(Dir);
+  struct TCase {
+    const char* Mask;
+    TLines Listed;
+  };
+  for (const TCase& Case : std::vector<TCase>{
+           {"*.gtb", {"a.gtb", "B.GTB"}},
+           {"*.GTB", {"a.gtb", "B.GTB"}},
+           {"*.gtb; *.txt", {"a.gtb", "B.GTB", "d.txt", "e.TxT"}},
+           {"*.t?t", {"d.txt", "e.TxT"}},
+           {"?.*t", {"d.txt", "e.TxT", "f.tt"}},
+           {"[ab]*", {"a.gtb", "B.GTB"}},
+           {"*.ä", {"Ä.ä"}}, // no letter case beyond ASCII
+           {"*", {"Ä.ä", "ä.Ä", "a.gtb", "B.GTB", "c.gtbx", "d.txt", "e.TxT", "f.tt", "gtb"}},
+       }) {
+    SCOPED_TRACE(Case.Mask);
+    F->Files->SetMask(Case.Mask);
+    TLines Listed;
+    for (int i = 0; i < F->Files->Items().Count(); ++i) Listed.push_back(F->Files->Items()[i]);
+    EXPECT_EQ(Listed, Case.Listed);
+  }
+}
+
 // An edit, a drop-down list and a list box give back the bytes set into them, also where
 // they are no UTF-8; what the user types is UTF-8.
 TEST_F(ControlsTest, TextsThatAreNoUtf8KeepTheirBytes) {

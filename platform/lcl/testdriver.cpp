@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -148,7 +149,16 @@ TModalScript& TModalScript::PressButton(const std::string& Caption) {
   FSteps.push_back([Caption](QWidget& Window) {
     for (QAbstractButton* Button : Window.findChildren<QAbstractButton*>()) {
       if (Button->isVisible() && PlainCaption(Button->text()) == ToQString(Caption)) {
-        TapAt(Window, Button->mapTo(&Window, Button->rect().center()));
+        const QPoint Middle = Button->mapTo(&Window, Button->rect().center());
+        QWidget* Hit = Window.childAt(Middle);
+        if (!Window.rect().contains(Middle) || (Hit != Button && !Button->isAncestorOf(Hit))) {
+          ADD_FAILURE() << "the button \"" << Caption << "\" cannot be reached: its middle ("
+                        << Middle.x() << ", " << Middle.y() << ") lies outside the window of "
+                        << Window.width() << " x " << Window.height()
+                        << " or under another control";
+          return;
+        }
+        TapAt(Window, Middle);
         return;
       }
     }
@@ -337,6 +347,13 @@ void TTestDriver::ModalShown(QWidget& Window) {
   if (auto* Box = dynamic_cast<TMessageBoxWindow*>(&Window)) Seen.Text = ToStdString(Box->Text());
   if (auto* FormWindow = dynamic_cast<TFormWindow*>(&Window)) Seen.Form = &FormWindow->Form();
   Seen.Bounds = BoundsOf(Window);
+  for (QPushButton* Button : Window.findChildren<QPushButton*>()) {
+    if (!Button->isVisible()) continue;
+    const QRect Place(Button->mapTo(&Window, QPoint(0, 0)), Button->size());
+    Seen.Buttons.push_back({ToStdString(PlainCaption(Button->text())),
+                            Rect(Place.left(), Place.top(), Place.left() + Place.width(),
+                                 Place.top() + Place.height())});
+  }
   FSeen.push_back(Seen);
 
   QPointer<QWidget> Shown(&Window);

@@ -29,7 +29,9 @@ public:
   TModalScript& PressKey(std::uint16_t Key);
   // Text typed into whatever has the focus.
   TModalScript& Type(const std::string& Text);
-  // A tap on the button with that caption (of a window or a message box).
+  // A tap on the button with that caption (of a window or a message box); a button whose
+  // middle lies outside the window or under another control fails the test, as no user could
+  // reach it.
   TModalScript& PressButton(const std::string& Caption);
   // The close button of the title bar.
   TModalScript& Close();
@@ -43,13 +45,22 @@ private:
   std::vector<std::function<void(QWidget& Window)>> FSteps;
 };
 
-// A modal window or message box that appeared: its caption, a message box's text, a
-// window's form, and where it stood on the screen (the window without its title bar).
+// A button of a modal window or message box: its caption and where it stood, in client
+// coordinates of the window.
+struct TButtonSeen {
+  std::string Caption;
+  TRect Bounds;
+};
+
+// A modal window or message box that appeared: its caption, a message box's text (as given,
+// also where the box shows it cut), a window's form, where it stood on the screen (the window
+// without its title bar) and its visible buttons.
 struct TModalSeen {
   std::string Caption;
   std::string Text;
   TCustomForm* Form = nullptr;
   TRect Bounds;
+  std::vector<TButtonSeen> Buttons;
 };
 
 // An immediate repaint (Repaint) of a control or a whole window, as it was asked for: the

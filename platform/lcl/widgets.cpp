@@ -435,16 +435,33 @@ TRadioWidget::TRadioWidget() {
 
 namespace {
 
+const QChar Ellipsis(0x2026);
+
+// The most characters of a message that are laid out: more than the box's text area holds in
+// its narrowest signs, so that only text that could not show anyway is dropped, and laying out
+// stays quick for a message of any size. A cut ends in an ellipsis.
+constexpr qsizetype MessageBoxMaxTextLength = 4096;
+
+QString BoundedText(const QString& Text) {
+  if (Text.size() <= MessageBoxMaxTextLength) return Text;
+  qsizetype Length = MessageBoxMaxTextLength;
+  if (Text[Length - 1].isHighSurrogate()) --Length; // never half a sign
+  return Text.left(Length) + Ellipsis;
+}
+
 // A text that wraps at word boundaries and breaks a word that is longer than a line anywhere,
-// which a QLabel cannot do; its height follows its width.
+// which a QLabel cannot do; its height follows its width, up to a height of its own, where
+// the text is cut after the last line that fits and that line ends in an ellipsis.
 class TWrappedText : public QWidget {
 public:
-  TWrappedText(const QString& Text, QWidget* Parent) : QWidget(Parent), FText(Text) {
+  TWrappedText(const QString& Text, QWidget* Parent) : QWidget(Parent), FText(BoundedText(Text)) {
     FText.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QSizePolicy Policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     Policy.setHeightForWidth(true);
     setSizePolicy(Policy);
   }
+
+  void SetMaxTextHeight(int Height) { FMaxTextHeight = Height; }
 
   // Unwrapped: the widest line.
   QSize sizeHint() const override {
@@ -452,42 +469,70 @@ public:
     int Width = 0;
     for (const QString& Line : FText.split(QChar::LineSeparator))
       Width = std::max(Width, Metrics.horizontalAdvance(Line));
-    return QSize(Width + 1, LaidOut(Width + 1, nullptr));
+    return QSize(Width + 1, LaidOut(Width + 1, FMaxTextHeight, nullptr));
   }
   QSize minimumSizeHint() const override {
     QFontMetrics Metrics(font());
     return QSize(Metrics.averageCharWidth(), Metrics.height());
   }
   bool hasHeightForWidth() const override { return true; }
-  int heightForWidth(int Width) const override { return LaidOut(Width, nullptr); }
+  int heightForWidth(int Width) const override { return LaidOut(Width, FMaxTextHeight, nullptr); }
 
 protected:
   void paintEvent(QPaintEvent*) override {
     QPainter Painter(this);
     Painter.setPen(palette().color(QPalette::WindowText));
-    LaidOut(width(), &Painter);
+    LaidOut(width(), std::min(height(), FMaxTextHeight), &Painter);
   }
 
 private:
-  // Lays the text out at Width, draws it when Painter is set; returns its height.
-  int LaidOut(int Width, QPainter* Painter) const {
+  // Lays the text out at Width in the lines that fit into MaxHeight (the first line always),
+  // draws them when Painter is set; returns their height.
+  int LaidOut(int Width, int MaxHeight, QPainter* Painter) const {
     QTextLayout Layout(FText, font());
     QTextOption Option;
     Option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     Layout.setTextOption(Option);
     qreal Y = 0;
+    int Shown = 0;
+    bool Cut = false;
     Layout.beginLayout();
     for (QTextLine Line = Layout.createLine(); Line.isValid(); Line = Layout.createLine()) {
       Line.setLineWidth(std::max(Width, 1));
+      if (Shown > 0 && Y + Line.height() > MaxHeight) {
+        Cut = true;
+        break;
+      }
       Line.setPosition(QPointF(0, Y));
       Y += Line.height();
+      ++Shown;
     }
     Layout.endLayout();
-    if (Painter) Layout.draw(Painter, QPointF(0, 0));
+    if (Painter) {
+      for (int i = 0; i < Shown; ++i) {
+        const QTextLine Line = Layout.lineAt(i);
+        if (Cut && i == Shown - 1)
+          DrawCutLine(*Painter, Line, Width);
+        else
+          Line.draw(Painter, QPointF(0, 0));
+      }
+    }
     return static_cast<int>(std::ceil(Y));
   }
 
+  // The last line that fits, ending in an ellipsis for the text that does not.
+  void DrawCutLine(QPainter& Painter, const QTextLine& Line, int Width) const {
+    QFontMetrics Metrics(font());
+    QString Rest = FText.mid(Line.textStart(), Line.textLength());
+    while (!Rest.isEmpty() && Rest.back().isSpace()) Rest.chop(1);
+    QString Shown =
+        Metrics.elidedText(Rest, Qt::ElideRight, Width - Metrics.horizontalAdvance(Ellipsis));
+    if (!Shown.endsWith(Ellipsis)) Shown += Ellipsis;
+    Painter.drawText(QPointF(Line.x(), Line.y() + Line.ascent()), Shown);
+  }
+
   QString FText;
+  int FMaxTextHeight = QWIDGETSIZE_MAX;
 };
 
 } // namespace
@@ -501,9 +546,11 @@ TMessageBoxWindow::TMessageBoxWindow(const QString& Text, const QString& Caption
   setWindowModality(Qt::ApplicationModal);
   setFont(ToQFont(TFont()));
 
+  constexpr int Margin = 8;
+  constexpr int Spacing = 8;
   auto* Outer = new QVBoxLayout(this);
-  Outer->setContentsMargins(8, 8, 8, 8);
-  Outer->setSpacing(8);
+  Outer->setContentsMargins(Margin, Margin, Margin, Margin);
+  Outer->setSpacing(Spacing);
   auto* Message = new QHBoxLayout;
   Message->setSpacing(8);
   if (Icon != TIcon::None) {
@@ -516,7 +563,8 @@ TMessageBoxWindow::TMessageBoxWindow(const QString& Text, const QString& Caption
                            .pixmap(Size, Size));
     Message->addWidget(Picture, 0, Qt::AlignTop);
   }
-  Message->addWidget(new TWrappedText(Text, this), 1);
+  auto* Wrapped = new TWrappedText(Text, this);
+  Message->addWidget(Wrapped, 1);
   Outer->addLayout(Message);
 
   auto* Buttons = new QHBoxLayout;
@@ -533,6 +581,9 @@ TMessageBoxWindow::TMessageBoxWindow(const QString& Text, const QString& Caption
   First->setDefault(true);
   Outer->addLayout(Buttons);
 
+  // The text gets what the screen's height leaves beside the margins and the buttons.
+  Wrapped->SetMaxTextHeight(MessageBoxMaxHeight - 2 * Margin - Spacing -
+                            Buttons->sizeHint().height());
   // As wide as the text wants, up to the screen's width; as high as the text wraps to.
   const int Width = std::min(MessageBoxMaxWidth, Outer->sizeHint().width());
   setFixedSize(Width, Outer->totalHeightForWidth(Width));

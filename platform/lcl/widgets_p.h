@@ -73,16 +73,19 @@ using TRepaintHook = std::function<void(TControl& Control)>;
 void SetRepaintHook(TRepaintHook Hook);
 void AnnounceRepaint(TControl& Control);
 
-// A message box that fits the handheld's screen: never wider than MessageBoxMaxWidth, its text
-// wrapped at word boundaries and a word too long for a line broken where it must.
+// A message box that fits the handheld's screen: never wider than MessageBoxMaxWidth nor
+// higher than MessageBoxMaxHeight, its buttons always inside; its text wrapped at word
+// boundaries, a word too long for a line broken where it must, and a text too long for the
+// box cut after its last line that fits.
 constexpr int MessageBoxMaxWidth = 240;
+constexpr int MessageBoxMaxHeight = 320;
 
 class TMessageBoxWindow : public QDialog {
 public:
   enum class TIcon { None, Question, Critical };
   // Yes/No with YesNo ("Ja" the default, "Nein" also for Escape and the close button), else OK.
   TMessageBoxWindow(const QString& Text, const QString& Caption, bool YesNo, TIcon Icon);
-  // The text as shown, with "\n" for each line break.
+  // The text as given, with "\n" for each line break (also when the box shows it cut).
   const QString& Text() const { return FText; }
 
 private:

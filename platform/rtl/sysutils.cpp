@@ -1,5 +1,6 @@
 #include "platform/rtl/sysutils.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -255,11 +256,48 @@ std::uint64_t GetTickCount64() {
 namespace {
 // Out of the way of the reading loop, which integer columns run through thousands of times.
 [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void RaiseInvalidInteger(std::string_view S) {
-  std::string message = "\"";
-  message.append(S).append("\" is an invalid integer");
-  throw EConvertError(message);
+  throw EConvertError(QuotedValue(S) + " is an invalid integer");
+}
+
+// Length of the well-formed UTF-8 sequence at the start of S; 0 when none starts there
+// (a stray continuation byte, an overlong form, a surrogate, a code point past U+10FFFF or a
+// sequence cut short).
+std::size_t UTF8SequenceLength(std::string_view S) {
+  const auto byte = [S](std::size_t i) { return static_cast<unsigned char>(S[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF; // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (S.size() < length || byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+  return length;
 }
 } // namespace
+
+std::string QuotedValue(std::string_view Value) {
+  std::size_t end = 0;
+  for (std::size_t count = 0; count < QuotedValueLength && end < Value.size(); ++count)
+    end += std::max<std::size_t>(1, UTF8SequenceLength(Value.substr(end)));
+  std::string quoted = "\"";
+  quoted.append(Value.substr(0, end));
+  if (end < Value.size()) quoted.append("\xE2\x80\xA6"); // …
+  quoted.push_back('"');
+  return quoted;
+}
 
 std::int32_t StrToInt(std::string_view S) {
   std::int32_t value;

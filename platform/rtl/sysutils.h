@@ -146,5 +146,15 @@ inline bool TryStrToInt(std::string_view S, std::int32_t& Value) {
   return true;
 }
 
-// As TryStrToInt; raises EConvertError "\"S\" is an invalid integer" instead of failing.
+// As TryStrToInt; raises EConvertError "\"S\" is an invalid integer" instead of failing, with S
+// quoted as QuotedValue quotes it.
 std::int32_t StrToInt(std::string_view S);
+
+// How many characters of a value a message quotes.
+constexpr std::size_t QuotedValueLength = 60;
+// Value in double quotes, for a message that names a value from a file or from outside: its
+// first QuotedValueLength characters, then "…" when there is more, so that a value of any size
+// gives a short message. A character is a complete, well-formed UTF-8 sequence, which the cut
+// never splits, or else a single byte: a Windows-1252 byte from a database is one character
+// there, as each shows as one sign in the error box. The bytes are quoted as they are.
+std::string QuotedValue(std::string_view Value);

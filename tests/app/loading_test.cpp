@@ -344,6 +344,35 @@ TEST_F(LoadedTest, AfterAFailedFirstLoadTheNextLoadRunsTheFirstLoadStepsAgain) {
   EXPECT_EQ(SkillData[1].Name, "Healing Signet");
 }
 
+// A megabyte of digits in a number column: the error box names the start of the value in a
+// short message, fits the screen, and its OK button closes it; the splash stays.
+TEST_F(LoadedTest, AHugeNumberInTheDatabaseGivesAShortMessageInABoxThatCloses) {
+  WriteStagedProgram(Driver);
+  const std::string Digits = "2" + std::string(1 << 20, '5');
+  Driver.WriteFile("skilldata/deutsch.csv", SkillLine(1, "Eins") + Digits + ";Zwei;;x\r\n");
+  TMainForm& F = Create();
+  Driver.WhenModal().Screenshot("load_huge_number_error").PressButton("OK");
+  Driver.ClearRepaints();
+  Driver.Show(F);
+  ASSERT_TRUE(Driver.WaitUntil([&] { return !Driver.ModalsSeen().empty(); }));
+  Driver.ProcessEvents();
+  ASSERT_EQ(Driver.ModalsSeen().size(), 1u);
+  const TModalSeen& Seen = Driver.ModalsSeen()[0];
+  EXPECT_EQ(Seen.Text, "\"2" + std::string(59, '5') + "\xE2\x80\xA6\" is an invalid integer");
+  EXPECT_LE(Seen.Bounds.Width(), 240);
+  EXPECT_LE(Seen.Bounds.Height(), 320);
+  ASSERT_EQ(Driver.ErrorsSeen().size(), 1u);
+  EXPECT_EQ(Driver.ErrorsSeen()[0].Kind, "EConvertError");
+  EXPECT_FALSE(Application->Terminated());
+  EXPECT_TRUE(F.Visible());
+  EXPECT_FALSE(F.DataLoaded);
+  EXPECT_TRUE(F.LoadingBackground->Visible());
+  EXPECT_EQ(F.TitleLabel->Caption(), progressloadingskilldata);
+  EXPECT_FALSE(F.SkillView->Visible());
+  EXPECT_EQ(SkillData[1].Id, 1) << "the line before is read";
+  Driver.Screenshot(F, "load_huge_number_splash");
+}
+
 TEST_F(LoadedTest, AnIconLibraryThatCannotBeReadEndsTheLoadAtItsFirstStep) {
   WriteStagedProgram(Driver);
   Driver.WriteFile("iconcache/iconlib.dib", "BM kein Bild");

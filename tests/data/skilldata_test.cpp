@@ -177,6 +177,40 @@ TEST_F(SkillDataTest, FailuresNameTheirCauseAndKeepWhatWasReadBefore) {
   EXPECT_THROW(Load("12"), EStringListError);
 }
 
+// A megabyte of digits in a number column stops the read at once, and the message quotes only
+// the start of the value.
+TEST_F(SkillDataTest, AHugeNumberColumnGivesAShortMessageNamingItsStart) {
+  const std::string Digits = "4" + std::string(1 << 20, '2');
+  const std::string Quoted = "\"4" + std::string(59, '2') + "\xE2\x80\xA6\"";
+  struct Case {
+    const char* what;
+    std::string line;
+    bool inUse; // entry 12 in use after the failure
+  } cases[] = {
+      {"skill number", TLine().Set(0, Digits).Text(), false},
+      {"energy", TLine().Set(9, Digits).Text(), true},
+      {"sacrifice, after a long description",
+       TLine().Set(3, std::string(1 << 20, 'x')).Set(13, Digits).Text(), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      Load(TLine().Set(0, "1").Text() + "\r\n" + c.line + "\r\n");
+      ADD_FAILURE() << "no error raised";
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Message(), Quoted + " is an invalid integer");
+    }
+    EXPECT_EQ(SkillData[1].Id, 1);
+    EXPECT_EQ(SkillData[12].Id == 12, c.inUse);
+  }
+  try {
+    LoadIconIndex(Write("icons.txt", "7\r\n" + Digits + "\r\n"));
+    ADD_FAILURE() << "no error raised";
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message(), Quoted + " is an invalid integer");
+  }
+}
+
 TEST_F(SkillDataTest, SkillNumbersOutsideTheTableEndTheReadWithNumberAndLine) {
   for (std::string number : {"4096", "-1", "31337", "2147483647"}) {
     SCOPED_TRACE(number);

@@ -124,6 +124,53 @@ TEST_F(ApplicationTest, AMessageBoxFitsTheScreenAndWrapsLongTexts) {
   EXPECT_LT(Driver.ModalsSeen()[0].Bounds.Width(), 200) << "a short text makes a narrow box";
 }
 
+// However long the text, the box stays on the handheld's screen with its buttons inside it;
+// the text is cut to what the box can hold. The texts are made here, megabytes each.
+TEST_F(ApplicationTest, AMessageBoxWithAHugeTextFitsTheScreenWithItsButtons) {
+  std::string Spaced;
+  for (int i = 0; i < (1 << 19); ++i) Spaced += "9 ";
+  std::string Lines;
+  for (int i = 0; i < 100000; ++i)
+    Lines += "Zeile " + std::to_string(i) + ", breiter als die Box mit ihrem Text\r\n";
+  std::string Path = "/";
+  while (Path.size() < 20000) Path += "Ordner/";
+  const struct {
+    const char* Name;
+    std::string Text;
+    int Flags;
+    const char* Button;
+    int Answer;
+  } Boxes[] = {
+      {"no_blanks", std::string(10 << 20, 'x'), MB_OK, "OK", IDOK},
+      {"spaced_digits", Spaced, MB_OK, "OK", IDOK},
+      {"just_too_high", Spaced.substr(0, 3000), MB_OK, "OK", IDOK},
+      {"lines", Lines, MB_YESNO, "Nein", IDNO},
+      {"long_path", "Unable to open file \"" + Path + "\"", MB_YESNO, "Ja", IDYES},
+  };
+  for (const auto& Box : Boxes) {
+    SCOPED_TRACE(Box.Name);
+    const std::size_t Index = Driver.ModalsSeen().size();
+    Driver.WhenModal()
+        .Screenshot(std::string("application_huge_box_") + Box.Name)
+        .PressButton(Box.Button);
+    EXPECT_EQ(Application->MessageBox(Box.Text, "Tarvil mobile", Box.Flags), Box.Answer);
+    ASSERT_EQ(Driver.ModalsSeen().size(), Index + 1);
+    const TModalSeen& Seen = Driver.ModalsSeen()[Index];
+    EXPECT_EQ(Seen.Bounds.Width(), 240) << "the text fills the width";
+    EXPECT_LE(Seen.Bounds.Height(), 320);
+    EXPECT_GT(Seen.Bounds.Height(), 200) << "the text fills the height it may take";
+    ASSERT_EQ(Seen.Buttons.size(), Box.Flags == MB_YESNO ? 2u : 1u);
+    for (const TButtonSeen& Button : Seen.Buttons) {
+      SCOPED_TRACE(Button.Caption);
+      EXPECT_GE(Button.Bounds.Left, 0);
+      EXPECT_GE(Button.Bounds.Top, 0);
+      EXPECT_LE(Button.Bounds.Right, Seen.Bounds.Width());
+      EXPECT_LE(Button.Bounds.Bottom, Seen.Bounds.Height());
+      EXPECT_GT(Button.Bounds.Height(), 10);
+    }
+  }
+}
+
 TEST_F(ApplicationTest, AModalWindowRunsInsideAModalWindow) {
   TEventLog& Log = F->Log;
   TDialogForm* Outer = nullptr;

@@ -43,4 +43,28 @@ TEST(StrToIntTest, RejectsEverythingElseWithTheTextInTheMessage) {
   }
 }
 
+// A value of any size gives a short message that names its start.
+TEST(StrToIntTest, AHugeTextGivesAShortMessageNamingItsStart) {
+  std::string digits(1 << 20, '7');
+  digits.front() = '1';
+  std::string blanks;
+  for (int i = 0; i < (1 << 19); ++i) blanks += "9 ";
+  const std::string Ellipsis = "\xE2\x80\xA6";
+  struct Case {
+    const std::string& text;
+    std::string message;
+  } cases[] = {
+      {digits, "\"1" + std::string(59, '7') + Ellipsis + "\" is an invalid integer"},
+      {blanks, "\"" + blanks.substr(0, 60) + Ellipsis + "\" is an invalid integer"},
+  };
+  for (const auto& c : cases) {
+    try {
+      StrToInt(c.text);
+      ADD_FAILURE() << "no error raised";
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Message(), c.message);
+    }
+  }
+}
+
 } // namespace

@@ -121,8 +121,11 @@ void TMainForm::FileSaveAsClick(TObject* /*Sender*/) {
   if (!DirForm) CreateChooser();
   ShowChooser(*this, false);
   if (ChosenFile.empty()) return;
-  BuildFileName = WithTeamBuildExtension(ChosenFile);
-  SaveTeamBuild(BuildFileName, Team);
+  const std::string Path = WithTeamBuildExtension(ChosenFile);
+  // A name that was never written would send the next "Speichern" to the chooser instead of
+  // to the current file.
+  SaveTeamBuild(Path, Team);
+  BuildFileName = Path;
 }
 
 void TMainForm::FileHelpClick(TObject* /*Sender*/) {

@@ -298,9 +298,42 @@ TEST_F(FileCommandsTest, AFileThatCannotBeWrittenIsToldAndNothingIsLeftHalfWritt
   ASSERT_TRUE(Choose("Speichern unter"));
   ASSERT_EQ(Driver.ModalsSeen().size(), 2u);
   EXPECT_EQ(Driver.ModalsSeen()[1].Text, "Unable to create file \"" + Builds + "fehlt/kader.gtb\"");
-  EXPECT_EQ(F.BuildFileName, Builds + "fehlt/kader.gtb");
+  EXPECT_EQ(F.BuildFileName, "") << "the name that was never written is not taken";
   EXPECT_FALSE(DirectoryExists(Builds + "fehlt"));
   EXPECT_FALSE(Application->Terminated());
+}
+
+TEST_F(FileCommandsTest, AFailedSaveAsLeavesTheCurrentFileForTheNextSave) {
+  TMainForm& F = *Form;
+  const std::string Path = WriteTeam("kader.gtb", SampleTeam());
+  WhenChooserAnswers(Path);
+  ASSERT_TRUE(Choose("Öffnen"));
+  struct TCase {
+    const char* Name;
+    std::string Chosen;
+  };
+  Driver.MakeFolder("builds/ordner.gtb/alt");
+  const std::vector<TCase> Cases = {{"a missing folder", Builds + "fehlt/neu"},
+                                    {"a folder in the way", Builds + "ordner.gtb"}};
+  for (std::size_t i = 0; i < Cases.size(); ++i) {
+    const TCase& Case = Cases[i];
+    SCOPED_TRACE(Case.Name);
+    const std::size_t Before = Driver.ModalsSeen().size();
+    WhenChooserAnswers(Case.Chosen);
+    Driver.WhenModal().PressButton("OK");
+    ASSERT_TRUE(Choose("Speichern unter"));
+    ASSERT_EQ(Driver.ModalsSeen().size(), Before + 2);
+    EXPECT_NE(Driver.ModalsSeen().back().Text.find("Unable to create file"), std::string::npos)
+        << Driver.ModalsSeen().back().Text;
+    EXPECT_EQ(F.BuildFileName, Path);
+    // "Speichern" writes the opened file at once, without the chooser.
+    F.Team[i].Secondary = 0;
+    ASSERT_TRUE(Choose("Speichern"));
+    EXPECT_EQ(Driver.ModalsSeen().size(), Before + 2);
+    TTeamBuild Read{};
+    LoadTeamBuild(Path, Read);
+    EXPECT_EQ(Read, F.Team);
+  }
 }
 
 TEST_F(FileCommandsTest, PathsLongerThan255BytesAreSavedAndOpenedWhole) {

@@ -2,12 +2,15 @@
 // the close request with its three branches, help and about.
 #include "loaded_fixture.h"
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
 #include "dialogs/unit2.h"
 #include "dialogs/unit3.h"
 #include "dialogs/unit4.h"
+#include "unprivileged.h"
 
 namespace {
 
@@ -385,7 +388,8 @@ TEST_F(FileCommandsTest, TheCloseQuestionsNoWritesNothingAndTheProgramGoesOn) {
   EXPECT_FALSE(FileExists(SettingsPath()));
 }
 
-TEST_F(FileCommandsTest, WhenTheNameCannotBeStoredTheErrorIsToldAndTheProgramStaysOpen) {
+// "Ja" ends the program even when the name cannot be stored: its error is told first.
+TEST_F(FileCommandsTest, WhenTheNameCannotBeStoredTheErrorIsToldAndTheProgramEndsAllTheSame) {
   TMainForm& F = *Form;
   DeleteFile(SettingsPath());
   Driver.MakeFolder("trvl-mbl.ini"); // the file can no longer be replaced
@@ -394,9 +398,37 @@ TEST_F(FileCommandsTest, WhenTheNameCannotBeStoredTheErrorIsToldAndTheProgramSta
   ASSERT_TRUE(Choose("Beenden"));
   ASSERT_EQ(Driver.ModalsSeen().size(), 2u);
   EXPECT_EQ(Driver.ModalsSeen()[1].Text, "Unable to create file \"" + SettingsPath() + "\"");
-  EXPECT_FALSE(Application->Terminated());
-  EXPECT_TRUE(F.Visible());
-  EXPECT_EQ(F.SkillDBName, "deutsch");
+  ASSERT_EQ(Driver.ErrorsSeen().size(), 1u);
+  EXPECT_EQ(Driver.ErrorsSeen()[0].Kind, "EFCreateError");
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_FALSE(F.Visible());
+  EXPECT_TRUE(DirectoryExists(SettingsPath()));
+}
+
+// A program folder that became read-only while the program ran, and another database chosen,
+// so that the name must really be written: "Ja" tells the failed write and ends.
+TEST_F(FileCommandsTest, InAReadOnlyProgramFolderJaTellsTheFailedWriteAndEnds) {
+  TMainForm& F = *Form;
+  CopyStaged(Driver, {"skilldata/english.csv"});
+  Reload(F, "english.csv");
+  ASSERT_EQ(F.SkillDBName, "english");
+  const std::string Before = SettingsText();
+  const std::string Folder = Driver.ProgramFolder();
+  ASSERT_EQ(::chmod(Folder.c_str(), 0555), 0);
+  Driver.WhenModal().PressButton("Ja");
+  Driver.WhenModal().PressButton("OK");
+  {
+    TUnprivilegedScope Unprivileged;
+    ASSERT_TRUE(Unprivileged.Binding());
+    EXPECT_TRUE(Choose("Beenden"));
+  }
+  ::chmod(Folder.c_str(), 0700);
+  ASSERT_EQ(Driver.ModalsSeen().size(), 2u);
+  EXPECT_EQ(Driver.ModalsSeen()[0].Caption, "Tarvil mobile");
+  EXPECT_EQ(Driver.ModalsSeen()[1].Text, "Unable to create file \"" + SettingsPath() + "\"");
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_FALSE(F.Visible());
+  EXPECT_EQ(SettingsText(), Before);
 }
 
 TEST_F(FileCommandsTest, WithTheChooserPanelOpenTheCloseRequestAsksNothingAndStays) {

@@ -23,14 +23,22 @@ std::string DescriptionLine(const TSkillDataLite& Skill) {
 
 namespace {
 
-// The label and text, cut to 255 bytes without splitting a UTF-8 character.
+// What FractionText makes of ".25", ".5" and ".75": a sign already in UTF-8.
+bool IsFractionSign(const std::string& Text) {
+  for (const char* Decimal : {".25", ".5", ".75"})
+    if (Text == FractionText(Decimal)) return true;
+  return false;
+}
+
+// The label and text, in UTF-8. Any other text is the database's bytes in Windows-1252: the
+// part is cut to 255 of those bytes, label included, before it is turned into UTF-8.
 std::string ActivationPart(const std::string& Activation) {
-  std::string Part = "  Ac: " + FractionText(Activation);
-  if (Part.size() <= 255) return Part;
-  std::size_t End = 255;
-  while (End > 0 && (static_cast<unsigned char>(Part[End]) & 0xC0) == 0x80) --End;
-  Part.resize(End);
-  return Part;
+  constexpr std::size_t MaxBytes = 255;
+  const std::string Text = FractionText(Activation);
+  std::string Part = "  Ac: " + Text;
+  if (IsFractionSign(Text)) return Part;
+  if (Part.size() > MaxBytes) Part.resize(MaxBytes);
+  return CP1252ToUTF8(Part);
 }
 
 } // namespace

@@ -9,5 +9,6 @@
 std::string SkillTitle(const TSkillDataLite& Skill);
 // Elite mark, type, campaign, description text and attribute, in UTF-8.
 std::string DescriptionLine(const TSkillDataLite& Skill);
-// Sacrifice, regeneration, adrenaline, energy, activation and recharge, each with its label.
+// Sacrifice, regeneration, adrenaline, energy, activation and recharge, each with its label,
+// in UTF-8.
 std::string CostLine(const TSkillDataLite& Skill);

@@ -76,9 +76,9 @@ void TMainForm::FormCloseQuery(TObject* Sender, bool& CanClose) {
   if (SkillListBox->Visible()) return SkillListingBoxDblClick(Sender);
   if (SettingsPanel->Visible()) return AcceptSettings();
   if (Application->MessageBox(closeprompt, Caption(), MB_YESNO) != IDYES) return;
-  // Stored before the window may close: when the write fails, its error is shown and the
-  // program stays open with the choice still in hand.
-  Settings->WriteString("General", "SkillDB", SkillDBName);
+  // The user asked to end, and only the database name is at stake (team builds are saved by
+  // the file commands alone): a name that cannot be stored is told, and the program ends.
+  Application->CallHandler([this] { Settings->WriteString("General", "SkillDB", SkillDBName); });
   CanClose = true;
 }
 
@@ -121,8 +121,11 @@ void TMainForm::FileSaveAsClick(TObject* /*Sender*/) {
   if (!DirForm) CreateChooser();
   ShowChooser(*this, false);
   if (ChosenFile.empty()) return;
-  BuildFileName = WithTeamBuildExtension(ChosenFile);
-  SaveTeamBuild(BuildFileName, Team);
+  const std::string Path = WithTeamBuildExtension(ChosenFile);
+  // A name that was never written would send the next "Speichern" to the chooser instead of
+  // to the current file.
+  SaveTeamBuild(Path, Team);
+  BuildFileName = Path;
 }
 
 void TMainForm::FileHelpClick(TObject* /*Sender*/) {

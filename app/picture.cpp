@@ -17,7 +17,7 @@ void DrawTeamPicture(TMainForm& Form, TBitmap& Picture) {
       Form.DrawSkillIcon(Form.Team[c - 1].Skills[s - 1], Canvas, At.X, At.Y);
     }
   }
-  Canvas.Font() = TFont{PictureCaptionColor, -9, true};
+  Canvas.Font() = PictureCaptionFont;
   Canvas.TextOut(PictureCaptionCorner.X, PictureCaptionCorner.Y, PictureCaption);
   Canvas.TextOut(PictureWebAddressCorner.X, PictureWebAddressCorner.Y, std::string(WebAddress()));
   // The picture always takes the 16 x 16 images, whatever the screen format.

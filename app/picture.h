@@ -25,6 +25,7 @@ constexpr TPoint PictureSecondaryCorner(int Character) {
 constexpr TPoint PictureCaptionCorner{2, 211};
 constexpr TPoint PictureWebAddressCorner{151, 211};
 constexpr TColor PictureCaptionColor = 0xB0B0B0;
+constexpr TFont PictureCaptionFont{PictureCaptionColor, -9, true};
 inline constexpr char PictureCaption[] = "Tarvil (Windows Mobile)";
 
 // Draws the picture of Form's Team into Picture, 240 x 223: the skill icons through

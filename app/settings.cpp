@@ -5,10 +5,42 @@
 
 namespace {
 
-// Stores the format at once (HighRes, then High) and takes it into the window's flags.
+// The radio button of the format in force; none when both flags are set.
+TRadioButton* FormatInForce(const TMainForm& Form) {
+  if (Form.HighResMode && Form.TallScreen) return nullptr;
+  if (Form.HighResMode) return Form.HighResVGA;
+  return Form.TallScreen ? Form.LowRes400 : Form.LowResQVGA;
+}
+
+// Checks the button of the format in force again. Its OnChange is held back meanwhile, so
+// that the format is not stored once more; the buttons unchecked store nothing.
+void CheckFormatInForce(TMainForm& Form) {
+  TRadioButton* InForce = FormatInForce(Form);
+  if (!InForce) {
+    for (TRadioButton* Button : {Form.LowResQVGA, Form.LowRes400, Form.HighResVGA})
+      Button->SetChecked(false);
+    return;
+  }
+  struct THeldBack {
+    TRadioButton& Button;
+    TNotifyEvent Handler;
+    ~THeldBack() { Button.OnChange = Handler; }
+  } HeldBack{*InForce, InForce->OnChange};
+  InForce->OnChange = nullptr;
+  InForce->SetChecked(true);
+}
+
+// Stores the format at once (HighRes, then High) and takes it into the window's flags. When
+// the file cannot be written, the format in force stays, on screen too, and the error goes on
+// to be shown.
 void StoreScreenFormat(TMainForm& Form, bool HighRes, bool High) {
-  Form.Settings->WriteInteger("Device", "HighRes", HighRes ? 1 : 0);
-  Form.Settings->WriteInteger("Device", "High", High ? 1 : 0);
+  try {
+    Form.Settings->WriteInteger("Device", "HighRes", HighRes ? 1 : 0);
+    Form.Settings->WriteInteger("Device", "High", High ? 1 : 0);
+  } catch (...) {
+    CheckFormatInForce(Form);
+    throw;
+  }
   Form.HighResMode = HighRes;
   Form.TallScreen = High;
 }

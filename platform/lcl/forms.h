@@ -244,8 +244,8 @@ public:
   // The program's name, the caption of the error box.
   std::string Title() const;
 
-  // For the layer: runs an event handler for a user's action, showing the message of an
-  // error that leaves it in the error box.
+  // Runs an event handler for a user's action, or a step of one that must not stop it,
+  // showing the message of an error that leaves it in the error box.
   void CallHandler(const std::function<void()>& Handler);
   // Told of every error that leaves a handler, before its error box: tests count them by kind.
   void SetErrorObserver(std::function<void(const std::exception& Error)> Observer) {

@@ -76,14 +76,36 @@ TEST(SkillDescription, TheCostLineHasEachPresentPartWithItsLabel) {
   for (const TLineCase& Case : Cases) EXPECT_EQ(CostLine(Case.Skill), Case.Line) << Case.Name;
 }
 
+std::string Repeated(std::size_t Count, const std::string& Text) {
+  std::string Out;
+  for (std::size_t i = 0; i < Count; ++i) Out += Text;
+  return Out;
+}
+
+// The activation text is the database's bytes in Windows-1252: the part is cut to exactly 255
+// of them, label included, and then shown in UTF-8.
 TEST(SkillDescription, TheActivationPartIsCutTo255BytesWithItsLabel) {
-  const std::string Long(255, '7');
-  EXPECT_EQ(CostLine(Costs(0, false, 0, 0, Long, 9)), "  Ac: " + Long.substr(0, 249) + "  Re: 9");
-  // A character that the cut would split is left out whole.
-  const std::string Split = std::string(248, '1') + "\xC2\xBD";
-  EXPECT_EQ(CostLine(Costs(0, false, 0, 0, Split, 0)), "  Ac: " + std::string(248, '1'));
-  const std::string Fits = std::string(247, '1') + "\xC2\xBD";
-  EXPECT_EQ(CostLine(Costs(0, false, 0, 0, Fits, 0)), "  Ac: " + Fits);
+  const std::vector<TLineCase> Cases = {
+      {"255 digits: the label and 249 of them", Costs(0, false, 0, 0, std::string(255, '7'), 9),
+       "  Ac: " + std::string(249, '7') + "  Re: 9"},
+      {"248 ones and two 0xBD: the cut falls between the two",
+       Costs(0, false, 0, 0, std::string(248, '1') + "\xBD\xBD", 0),
+       "  Ac: " + std::string(248, '1') + "\xC2\xBD"},
+      {"255 bytes 0xBD: the label whole and 249 signs",
+       Costs(0, false, 0, 0, std::string(255, '\xBD'), 0), "  Ac: " + Repeated(249, "\xC2\xBD")},
+      {"249 bytes fit uncut, whatever their UTF-8 length",
+       Costs(0, false, 0, 0, std::string(249, '\x80'), 0),
+       "  Ac: " + Repeated(249, "\xE2\x82\xAC")},
+      {"two bytes that would read as UTF-8 are two Windows-1252 characters",
+       Costs(0, false, 0, 0, std::string(247, '1') + "\xC2\xBD", 0),
+       "  Ac: " + std::string(247, '1') + "\xC3\x82\xC2\xBD"},
+      {"Windows-1252 becomes UTF-8", Costs(0, false, 0, 0, "1\x80", 0), "  Ac: 1\xE2\x82\xAC"},
+      {"activation .75: the three-quarters sign", Costs(0, false, 0, 0, ".75", 0),
+       "  Ac: \xC2\xBE"},
+      {"the one-quarter sign the database reader made",
+       Costs(0, false, 0, 0, FractionText(".25"), 0), "  Ac: \xC2\xBC"},
+  };
+  for (const TLineCase& Case : Cases) EXPECT_EQ(CostLine(Case.Skill), Case.Line) << Case.Name;
 }
 
 // --- The three labels.
@@ -128,6 +150,28 @@ TEST_F(ShowSkillInfoTest, ASkillTheDatabaseLacksIsDescribedAsAnEmptySlot) {
   }
   F.ShowSkillInfo(1);
   Expect("Eins", "Siegel (B). ", "");
+}
+
+TEST_F(ShowSkillInfoTest, TheActivationOfTheDatabaseReachesTheLabelInUTF8) {
+  TMainForm& F = *MainForm;
+  Driver.Show(F);
+  LoadSkillData(Driver.WriteFile("skilldata/small.csv", "1;Eins;;;0;-1;21;1;0;0;1\xBD;0;0;0;0;0\r\n"
+                                                        "2;Zwei;;;0;-1;21;1;0;0;.75;0;0;0;0;0\r\n"
+                                                        "3;Drei;;;0;-1;21;1;0;5;" +
+                                                            std::string(255, '\xBD') +
+                                                            ";0;0;0;0;0\r\n"));
+  struct TCase {
+    std::int32_t Id;
+    std::string Right;
+  };
+  for (const TCase& Case : std::vector<TCase>{{1, "  Ac: 1\xC2\xBD"},
+                                              {2, "  Ac: \xC2\xBE"},
+                                              {3, "  En: 5  Ac: " + Repeated(249, "\xC2\xBD")}}) {
+    F.ShowSkillInfo(Case.Id);
+    EXPECT_EQ(F.RightTitleLabel->Caption(), Case.Right) << Case.Id;
+  }
+  F.ShowSkillInfo(1);
+  Driver.Screenshot(F, "description_activation_cp1252");
 }
 
 TEST_F(ShowSkillInfoTest, EveryCallEndsSwapAndCopyMode) {

@@ -11,7 +11,9 @@
 #      and the settings file holds the chosen database;
 #   3. a chosen database that exists: the window is first painted with the splash, then the
 #      team build follows without the settings panel; "Nein" keeps the program;
-#   4. a missing icon library: the fatal message appears instead of the window, and closing it
+#   4. the settings file can no longer be written while the program runs: "Ja" shows the error,
+#      then the program ends with status 0;
+#   5. a missing icon library: the fatal message appears instead of the window, and closing it
 #      ends the program with a non-zero status.
 # Screenshots of every step go to the output folder. Every wait is bounded; whatever was
 # started is ended.
@@ -37,6 +39,7 @@ program_pid=""
 cleanup() {
   if [ -n "$program_pid" ]; then kill -9 "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
+  chmod -R u+w "$work" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -322,7 +325,33 @@ wait_for_exit
 [ "$status" = "0" ] || fail "exit status $status after the close question"
 echo "database chosen: team build at once, \"Nein\" kept the program, \"Ja\" ended it"
 
-# --- 4. The icon library is missing: the fatal message, then the end.
+# --- 4. The settings file cannot be written any more: "Ja" tells it, and still ends.
+make_folder
+printf '[General]\nSkillDB=deutsch\n' >"$work/program/trvl-mbl.ini"
+start_program
+wait_for 15 find_main_window || fail "no window \"Tarvil mobile\" for the failed write"
+wait_for 20 shows unwritable_team_build 31 10 "$red" || fail "no team build before the failed write"
+# A folder stands where the file goes (which binds root too), in a folder without write
+# permission.
+rm "$work/program/trvl-mbl.ini"
+mkdir -p "$work/program/trvl-mbl.ini/alt"
+chmod a-w "$work/program"
+choose Beenden
+wait_for 5 find_question || fail "no close question before the failed write"
+answer "$question_id" Return
+error_id=""
+find_error() { find_other_window tarvil-mobile && error_id=$found_id; }
+wait_for 5 find_error || fail "no error box for the settings file that cannot be written"
+sleep 0.3
+shot_of "$error_id" store_failed
+program_running || fail "the program ended before its error was read"
+answer "$error_id" Return
+wait_for_exit
+chmod u+w "$work/program"
+[ "$status" = "0" ] || fail "exit status $status after \"Ja\" with the failed write"
+echo "settings file not writable: \"Ja\" showed the error, then ended with status 0"
+
+# --- 5. The icon library is missing: the fatal message, then the end.
 make_folder
 rm "$work/program/iconcache/iconlib.txt"
 start_program

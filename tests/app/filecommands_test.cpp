@@ -2,12 +2,15 @@
 // the close request with its three branches, help and about.
 #include "loaded_fixture.h"
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
 #include "dialogs/unit2.h"
 #include "dialogs/unit3.h"
 #include "dialogs/unit4.h"
+#include "unprivileged.h"
 
 namespace {
 
@@ -298,9 +301,42 @@ TEST_F(FileCommandsTest, AFileThatCannotBeWrittenIsToldAndNothingIsLeftHalfWritt
   ASSERT_TRUE(Choose("Speichern unter"));
   ASSERT_EQ(Driver.ModalsSeen().size(), 2u);
   EXPECT_EQ(Driver.ModalsSeen()[1].Text, "Unable to create file \"" + Builds + "fehlt/kader.gtb\"");
-  EXPECT_EQ(F.BuildFileName, Builds + "fehlt/kader.gtb");
+  EXPECT_EQ(F.BuildFileName, "") << "the name that was never written is not taken";
   EXPECT_FALSE(DirectoryExists(Builds + "fehlt"));
   EXPECT_FALSE(Application->Terminated());
+}
+
+TEST_F(FileCommandsTest, AFailedSaveAsLeavesTheCurrentFileForTheNextSave) {
+  TMainForm& F = *Form;
+  const std::string Path = WriteTeam("kader.gtb", SampleTeam());
+  WhenChooserAnswers(Path);
+  ASSERT_TRUE(Choose("Öffnen"));
+  struct TCase {
+    const char* Name;
+    std::string Chosen;
+  };
+  Driver.MakeFolder("builds/ordner.gtb/alt");
+  const std::vector<TCase> Cases = {{"a missing folder", Builds + "fehlt/neu"},
+                                    {"a folder in the way", Builds + "ordner.gtb"}};
+  for (std::size_t i = 0; i < Cases.size(); ++i) {
+    const TCase& Case = Cases[i];
+    SCOPED_TRACE(Case.Name);
+    const std::size_t Before = Driver.ModalsSeen().size();
+    WhenChooserAnswers(Case.Chosen);
+    Driver.WhenModal().PressButton("OK");
+    ASSERT_TRUE(Choose("Speichern unter"));
+    ASSERT_EQ(Driver.ModalsSeen().size(), Before + 2);
+    EXPECT_NE(Driver.ModalsSeen().back().Text.find("Unable to create file"), std::string::npos)
+        << Driver.ModalsSeen().back().Text;
+    EXPECT_EQ(F.BuildFileName, Path);
+    // "Speichern" writes the opened file at once, without the chooser.
+    F.Team[i].Secondary = 0;
+    ASSERT_TRUE(Choose("Speichern"));
+    EXPECT_EQ(Driver.ModalsSeen().size(), Before + 2);
+    TTeamBuild Read{};
+    LoadTeamBuild(Path, Read);
+    EXPECT_EQ(Read, F.Team);
+  }
 }
 
 TEST_F(FileCommandsTest, PathsLongerThan255BytesAreSavedAndOpenedWhole) {
@@ -352,7 +388,8 @@ TEST_F(FileCommandsTest, TheCloseQuestionsNoWritesNothingAndTheProgramGoesOn) {
   EXPECT_FALSE(FileExists(SettingsPath()));
 }
 
-TEST_F(FileCommandsTest, WhenTheNameCannotBeStoredTheErrorIsToldAndTheProgramStaysOpen) {
+// "Ja" ends the program even when the name cannot be stored: its error is told first.
+TEST_F(FileCommandsTest, WhenTheNameCannotBeStoredTheErrorIsToldAndTheProgramEndsAllTheSame) {
   TMainForm& F = *Form;
   DeleteFile(SettingsPath());
   Driver.MakeFolder("trvl-mbl.ini"); // the file can no longer be replaced
@@ -361,9 +398,37 @@ TEST_F(FileCommandsTest, WhenTheNameCannotBeStoredTheErrorIsToldAndTheProgramSta
   ASSERT_TRUE(Choose("Beenden"));
   ASSERT_EQ(Driver.ModalsSeen().size(), 2u);
   EXPECT_EQ(Driver.ModalsSeen()[1].Text, "Unable to create file \"" + SettingsPath() + "\"");
-  EXPECT_FALSE(Application->Terminated());
-  EXPECT_TRUE(F.Visible());
-  EXPECT_EQ(F.SkillDBName, "deutsch");
+  ASSERT_EQ(Driver.ErrorsSeen().size(), 1u);
+  EXPECT_EQ(Driver.ErrorsSeen()[0].Kind, "EFCreateError");
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_FALSE(F.Visible());
+  EXPECT_TRUE(DirectoryExists(SettingsPath()));
+}
+
+// A program folder that became read-only while the program ran, and another database chosen,
+// so that the name must really be written: "Ja" tells the failed write and ends.
+TEST_F(FileCommandsTest, InAReadOnlyProgramFolderJaTellsTheFailedWriteAndEnds) {
+  TMainForm& F = *Form;
+  CopyStaged(Driver, {"skilldata/english.csv"});
+  Reload(F, "english.csv");
+  ASSERT_EQ(F.SkillDBName, "english");
+  const std::string Before = SettingsText();
+  const std::string Folder = Driver.ProgramFolder();
+  ASSERT_EQ(::chmod(Folder.c_str(), 0555), 0);
+  Driver.WhenModal().PressButton("Ja");
+  Driver.WhenModal().PressButton("OK");
+  {
+    TUnprivilegedScope Unprivileged;
+    ASSERT_TRUE(Unprivileged.Binding());
+    EXPECT_TRUE(Choose("Beenden"));
+  }
+  ::chmod(Folder.c_str(), 0700);
+  ASSERT_EQ(Driver.ModalsSeen().size(), 2u);
+  EXPECT_EQ(Driver.ModalsSeen()[0].Caption, "Tarvil mobile");
+  EXPECT_EQ(Driver.ModalsSeen()[1].Text, "Unable to create file \"" + SettingsPath() + "\"");
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_FALSE(F.Visible());
+  EXPECT_EQ(SettingsText(), Before);
 }
 
 TEST_F(FileCommandsTest, WithTheChooserPanelOpenTheCloseRequestAsksNothingAndStays) {

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "app/picture.h"
 #include "platform/rtl/sysutils.h"
 #include "pngchunks.h"
+#include "resources/pictures.h"
 
 namespace fs = std::filesystem;
 
@@ -252,7 +254,7 @@ TEST_F(PictureTest, TheCaptionsAreGreyAndStandAtTheirPlaces) {
   ASSERT_TRUE(TakePicture());
   TBitmap Picture;
   Picture.LoadFromBytes(ViewerRun().Picture);
-  int FirstColumn[2] = {240, 240}, Full[2] = {0, 0};
+  int FirstColumn[2] = {240, 240}, LastColumn[2] = {-1, -1}, Full[2] = {0, 0};
   int Top = 223;
   for (int Y = 208; Y < 223; ++Y)
     for (int X = 0; X < 240; ++X) {
@@ -262,6 +264,7 @@ TEST_F(PictureTest, TheCaptionsAreGreyAndStandAtTheirPlaces) {
       ASSERT_TRUE(Red == Green && Green == Blue && Red >= 0xB0) << X << "," << Y << ": " << P;
       int Which = X < WebAddressLeft ? 0 : 1;
       FirstColumn[Which] = std::min(FirstColumn[Which], X);
+      LastColumn[Which] = std::max(LastColumn[Which], X);
       Full[Which] += P == Grey;
       Top = std::min(Top, Y);
     }
@@ -271,9 +274,45 @@ TEST_F(PictureTest, TheCaptionsAreGreyAndStandAtTheirPlaces) {
   EXPECT_LE(FirstColumn[0], 4);
   EXPECT_GE(FirstColumn[1], WebAddressLeft);
   EXPECT_LE(FirstColumn[1], WebAddressLeft + 2);
+  // Clipped text would reach the last column; the web address ends before it.
+  EXPECT_LT(LastColumn[0], WebAddressLeft - 1);
+  EXPECT_LT(LastColumn[1], TeamPictureWidth - 1);
   // Bold strokes are full-grey pixels wide.
   EXPECT_GT(Full[0], 40);
   EXPECT_GT(Full[1], 20);
+}
+
+// Each caption, drawn where the picture draws it but on a wider picture that clips nothing,
+// ends before the next caption or the picture's right edge: at x 151 or 239 at the latest.
+TEST(PictureCaptions, EachFitsBeforeWhatFollowsIt) {
+  TTestDriver Driver; // the application, whose fonts the canvas measures with
+  struct TCase {
+    const char* Name;
+    std::string Text;
+    TPoint At;
+    int End; // the column the text may reach with its advance, but not ink
+  };
+  const std::vector<TCase> Cases = {
+      {"caption", PictureCaption, PictureCaptionCorner, PictureWebAddressCorner.X},
+      {"web address", std::string(WebAddress()), PictureWebAddressCorner, TeamPictureWidth - 1},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name + std::string(": ") + Case.Text);
+    TBitmap Wide;
+    Wide.SetSize(2 * TeamPictureWidth, 16);
+    TCanvas& Canvas = Wide.Canvas();
+    Canvas.Brush().Color = clWhite;
+    Canvas.FillRect(Rect(0, 0, 2 * TeamPictureWidth, 16));
+    Canvas.Font() = PictureCaptionFont;
+    EXPECT_LE(Case.At.X + Canvas.TextWidth(Case.Text), Case.End);
+    Canvas.TextOut(Case.At.X, 0, Case.Text);
+    int Last = -1;
+    for (int Y = 0; Y < 16; ++Y)
+      for (int X = 0; X < 2 * TeamPictureWidth; ++X)
+        if (Canvas.Pixels(X, Y) != clWhite) Last = std::max(Last, X);
+    EXPECT_GT(Last, Case.At.X + 20) << "drawn";
+    EXPECT_LT(Last, Case.End);
+  }
 }
 
 // --- The file and the viewer

@@ -2,6 +2,7 @@
 // without regard to letter case, the names a settings file may give, and the accept step.
 #include "loaded_fixture.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,74 @@ TEST_F(SettingsPanelTest, APickedFormatTakesEffectOnlyWhenThePanelIsAccepted) {
   EXPECT_EQ(F.DescLabel->Height(), 124);
   EXPECT_EQ(F.ClientHeight(), MainClientHeightTall);
   EXPECT_EQ(F.DescLabel->Top(), 222);
+}
+
+// A pick whose write fails returns to the format in force: the buttons, the flags and the
+// file as they were, and one error box for the one failed write.
+TEST(ScreenFormatPick, WhenTheWriteFailsTheButtonOfTheFormatInForceIsCheckedAgain) {
+  struct TCase {
+    const char* Name;
+    const char* Settings;
+    const char* InForce; // the button checked before and after, "" for none
+    const char* Picked;
+    bool HighResMode, TallScreen;
+  };
+  const std::vector<TCase> Cases = {
+      {"240x320, then 240x400", "[Device]\nHighRes=0\nHigh=0\n", "LowResQVGA", "LowRes400", false,
+       false},
+      {"480x640, then 240x320", "[Device]\nHighRes=1\nHigh=0\n", "HighResVGA", "LowResQVGA", true,
+       false},
+      {"240x400, then 480x640", "[Device]\nHighRes=0\nHigh=1\n", "LowRes400", "HighResVGA", false,
+       true},
+      {"both keys 1: no button", "[Device]\nHighRes=1\nHigh=1\n", "", "LowRes400", true, true},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TStartCase Start;
+    TTestDriver& Driver = Start.Driver;
+    WriteGoodFolder(Driver, std::string("[General]\nSkillDB=deutsch\n") + Case.Settings);
+    TMainForm& F = CreateMainForm();
+    F.Timer1->SetEnabled(false);
+    Driver.Show(F);
+    ASSERT_TRUE(Driver.ChooseMenuItem(F, "Datei", "Einstellungen"));
+    auto* Picked = dynamic_cast<TRadioButton*>(F.FindComponent(Case.Picked));
+    ASSERT_NE(Picked, nullptr);
+    const std::string Settings = Driver.ProgramFolder() + "trvl-mbl.ini";
+    ASSERT_TRUE(DeleteFile(Settings));
+    Driver.MakeFolder("trvl-mbl.ini/alt"); // the file can no longer be replaced
+
+    Driver.WhenModal()
+        .Do([&] {
+          // Back already while the error is read.
+          EXPECT_FALSE(Picked->Checked());
+        })
+        .PressButton("OK");
+    Driver.Tap(F, 2 + Picked->Left() + 8, 2 + Picked->Top() + 8);
+    ASSERT_EQ(Driver.ModalsSeen().size(), 1u) << "one error box";
+    EXPECT_EQ(Driver.ModalsSeen()[0].Text, "Unable to create file \"" + Settings + "\"");
+    ASSERT_EQ(Driver.ErrorsSeen().size(), 1u);
+    for (TRadioButton* Radio : {F.LowResQVGA, F.LowRes400, F.HighResVGA})
+      EXPECT_EQ(Radio->Checked(), Radio->Name() == Case.InForce) << Radio->Name();
+    EXPECT_EQ(F.HighResMode, Case.HighResMode);
+    EXPECT_EQ(F.TallScreen, Case.TallScreen);
+    Driver.Screenshot(F, std::string("settings_format_write_failed_") +
+                             (*Case.InForce ? Case.InForce : "none") + "_" + Case.Picked);
+
+    // Once the file can be written again, both buttons store their formats as before.
+    std::filesystem::remove_all(Settings);
+    Driver.Tap(F, 2 + Picked->Left() + 8, 2 + Picked->Top() + 8);
+    EXPECT_TRUE(Picked->Checked());
+    EXPECT_TRUE(FileExists(Settings)) << "the pick after the failure is stored";
+    if (auto* InForce = dynamic_cast<TRadioButton*>(F.FindComponent(Case.InForce))) {
+      DeleteFile(Settings);
+      Driver.Tap(F, 2 + InForce->Left() + 8, 2 + InForce->Top() + 8);
+      EXPECT_TRUE(InForce->Checked());
+      EXPECT_TRUE(FileExists(Settings)) << "the button checked again stores its format";
+      EXPECT_EQ(F.HighResMode, Case.HighResMode);
+      EXPECT_EQ(F.TallScreen, Case.TallScreen);
+    }
+    EXPECT_EQ(Driver.ModalsSeen().size(), 1u);
+  }
 }
 
 } // namespace

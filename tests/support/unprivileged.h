@@ -34,3 +34,32 @@ inline bool RunUnprivileged(const std::function<bool()>& Check) {
   if (::waitpid(pid, &status, 0) != pid) return false;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+
+// While it lives, file permissions bind this process as they bind UnprivilegedUid(): under
+// root the effective user and group become "nobody", and come back at its end. For checks
+// that need the process's own windows, which a child process would not report on. Files it
+// writes meanwhile (screenshots among them) need folders open to that user.
+class TUnprivilegedScope {
+public:
+  TUnprivilegedScope() {
+    if (::geteuid() != 0) return;
+    if (::setegid(UnprivilegedGid()) != 0) return;
+    if (::seteuid(UnprivilegedUid()) != 0) {
+      (void)::setegid(0);
+      return;
+    }
+    FDropped = true;
+  }
+  ~TUnprivilegedScope() {
+    if (!FDropped) return;
+    (void)::seteuid(0);
+    (void)::setegid(0);
+  }
+  TUnprivilegedScope(const TUnprivilegedScope&) = delete;
+  TUnprivilegedScope& operator=(const TUnprivilegedScope&) = delete;
+  // Whether permissions bind now: false only when root could not give them up.
+  bool Binding() const { return FDropped || ::geteuid() != 0; }
+
+private:
+  bool FDropped = false;
+};

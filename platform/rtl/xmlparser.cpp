@@ -237,10 +237,18 @@ private:
     if (FSuspended) {
       FSuspended = false;
       status = XML_ResumeParser(p);
-    } else if (void* buffer = XML_GetBuffer(p, static_cast<int>(FPieceSize))) {
-      std::size_t n = FOwner.ReadPiece(FOffset, static_cast<char*>(buffer), FPieceSize);
-      FOffset += n;
-      status = XML_ParseBuffer(p, static_cast<int>(n), n < FPieceSize);
+    } else if (auto* buffer = static_cast<char*>(XML_GetBuffer(p, int(FPieceSize) + 1))) {
+      std::size_t n = 0;
+      if (FCarriedCr) buffer[n++] = '\r';
+      const std::size_t read = FOwner.ReadPiece(FOffset, buffer + n, FPieceSize);
+      FOffset += read;
+      n += read;
+      const bool last = read < FPieceSize;
+      // After the root element expat counts a CR at a piece's end and the LF that starts the
+      // next as two lines; a piece therefore never ends in CR but the last.
+      FCarriedCr = !last && n > 0 && buffer[n - 1] == '\r';
+      if (FCarriedCr) --n;
+      status = XML_ParseBuffer(p, static_cast<int>(n), last);
     }
     if (status == XML_STATUS_SUSPENDED) {
       FSuspended = true;
@@ -429,6 +437,7 @@ private:
   TBudget FBudget; // outlives the parser, whose blocks it counts
   XML_Parser FParser = nullptr;
   std::uint64_t FOffset = 0; // of the next piece in the document
+  bool FCarriedCr = false;   // the last piece's CR, held back for the next
   bool FSuspended = false;   // expat stopped with parts waiting
   bool FStopping = false;    // asked to stop in this run
   bool FFinished = false;

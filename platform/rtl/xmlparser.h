@@ -46,10 +46,12 @@ class TXmlParser {
 public:
   // How many bytes of the document expat is handed at a time.
   static constexpr std::size_t DefaultPieceSize = 64 * 1024;
-  // What expat may allocate for one document. A single token (a tag with its attributes, a
-  // comment, a name) must fit in a third of it beside the piece being read, as must the open
-  // elements and the names declared; a document that needs more is refused with EXmlError.
-  static constexpr std::size_t MemoryLimit = 16 * 1024 * 1024;
+  // What expat may allocate for one document: its buffer holds the token being read (a tag
+  // with its attributes, a comment, a name) and a piece, and grows by doubling, so a token of
+  // up to a quarter of it is read; the open elements and every name met count too. A document
+  // that needs more is refused with EXmlError. Team-build files and form definitions are a
+  // few kilobytes.
+  static constexpr std::size_t MemoryLimit = 8 * 1024 * 1024;
 
   TXmlParser();
   ~TXmlParser();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -46,6 +47,44 @@ int XMLCALL UnknownEncoding(void*, const XML_Char* Name, XML_Encoding* Info) {
   Info->convert = nullptr;
   Info->release = nullptr;
   return XML_STATUS_OK;
+}
+
+// Whether Piece, the start of a document, opens with an XML declaration of the encoding
+// "ASCII" that reads the same in any ASCII-compatible encoding: nothing before it (after a
+// byte-order mark expat reads the declared encoding differently), ASCII bytes only, and
+// pseudo-attributes as expat takes them apart, the one named "encoding" giving "ASCII".
+bool DeclaresAscii(std::string_view Piece) {
+  const std::size_t end = Piece.find("?>");
+  if (end == std::string_view::npos || Piece.substr(0, 5) != "<?xml") return false;
+  for (std::size_t i = 0; i < end; ++i)
+    if (static_cast<unsigned char>(Piece[i]) >= 0x80) return false;
+  const std::string_view declaration = Piece.substr(5, end - 5);
+  std::size_t at = 0;
+  auto skipBlanks = [&] {
+    while (at < declaration.size() && IsXmlBlank(declaration[at])) ++at;
+  };
+  bool ascii = false;
+  for (;;) {
+    const std::size_t before = at;
+    skipBlanks();
+    if (at == declaration.size()) return ascii;
+    if (at == before) return false; // blanks part the pseudo-attributes
+    const std::size_t nameStart = at;
+    while (at < declaration.size() && declaration[at] >= 'a' && declaration[at] <= 'z') ++at;
+    const std::string_view name = declaration.substr(nameStart, at - nameStart);
+    skipBlanks();
+    if (at == declaration.size() || declaration[at] != '=') return false;
+    ++at;
+    skipBlanks();
+    if (at == declaration.size() || (declaration[at] != '"' && declaration[at] != '\''))
+      return false;
+    const std::size_t valueEnd = declaration.find(declaration[at], at + 1);
+    if (valueEnd == std::string_view::npos) return false;
+    if (name == "encoding")
+      ascii =
+          SameAscii(std::string(declaration.substr(at + 1, valueEnd - at - 1)).c_str(), "ASCII");
+    at = valueEnd + 1;
+  }
 }
 
 bool IsLineBreak(char c) {
@@ -135,7 +174,7 @@ bool Affords(TBudget* Budget, std::size_t More) {
 
 void* XMLCALL BudgetMalloc(std::size_t Size) {
   TBudget* budget = CurrentBudget;
-  if (!Affords(budget, Size)) return nullptr;
+  if (!Affords(budget, Size) || Size > SIZE_MAX - sizeof(TBlockHeader)) return nullptr;
   auto* block = static_cast<TBlockHeader*>(std::malloc(sizeof(TBlockHeader) + Size));
   if (!block) return nullptr;
   block->Budget = budget;
@@ -156,7 +195,8 @@ void* XMLCALL BudgetRealloc(void* Pointer, std::size_t Size) {
   auto* block = static_cast<TBlockHeader*>(Pointer) - 1;
   TBudget* budget = block->Budget;
   const std::size_t old = block->Size;
-  if (Size > old && !Affords(budget, Size - old)) return nullptr;
+  if ((Size > old && !Affords(budget, Size - old)) || Size > SIZE_MAX - sizeof(TBlockHeader))
+    return nullptr;
   block = static_cast<TBlockHeader*>(std::realloc(block, sizeof(TBlockHeader) + Size));
   if (!block) return nullptr;
   if (budget) budget->Used = budget->Used - old + Size;
@@ -165,6 +205,11 @@ void* XMLCALL BudgetRealloc(void* Pointer, std::size_t Size) {
 }
 
 const XML_Memory_Handling_Suite BudgetSuite = {BudgetMalloc, BudgetRealloc, BudgetFree};
+
+// Each block names its budget, so freeing needs none set.
+struct TParserFree {
+  void operator()(XML_Parser P) const { XML_ParserFree(P); }
+};
 
 std::string TooLargeReason() {
   return "the document needs more than " + std::to_string(TXmlParser::MemoryLimit >> 20) +
@@ -178,10 +223,12 @@ struct TXmlParser::TScan {
   // they are read. A batch's parts come from the bytes expat holds, so it stays bounded.
   static constexpr std::size_t BatchSize = 64;
 
-  TScan(TXmlParser& Owner) : FOwner(Owner) {
+  explicit TScan(TXmlParser& Owner) : FOwner(Owner) {
     TBudgetScope scope(FBudget);
-    FParser = XML_ParserCreate_MM(nullptr, &BudgetSuite, nullptr);
-    if (!FParser) throw Exception("Out of memory");
+    FParserOwner.reset(XML_ParserCreate_MM(nullptr, &BudgetSuite, nullptr));
+    if (!FParserOwner) throw Exception("Out of memory");
+    FParser = FParserOwner.get();
+    FParts.reserve(BatchSize + 2);
     XML_Parser p = FParser;
     if (!XML_SetParamEntityParsing(p, XML_PARAM_ENTITY_PARSING_NEVER) ||
         !XML_SetBillionLaughsAttackProtectionMaximumAmplification(p, MaximumAmplification) ||
@@ -199,10 +246,6 @@ struct TXmlParser::TScan {
     XML_SetUnknownEncodingHandler(p, UnknownEncoding, nullptr);
     // No external entity is ever fetched: a reference to one is an error.
     XML_SetExternalEntityRefHandler(p, ExternalEntity);
-  }
-  ~TScan() {
-    TBudgetScope scope(FBudget);
-    XML_ParserFree(FParser);
   }
   TScan(const TScan&) = delete;
   TScan& operator=(const TScan&) = delete;
@@ -237,18 +280,8 @@ private:
     if (FSuspended) {
       FSuspended = false;
       status = XML_ResumeParser(p);
-    } else if (auto* buffer = static_cast<char*>(XML_GetBuffer(p, int(FPieceSize) + 1))) {
-      std::size_t n = 0;
-      if (FCarriedCr) buffer[n++] = '\r';
-      const std::size_t read = FOwner.ReadPiece(FOffset, buffer + n, FPieceSize);
-      FOffset += read;
-      n += read;
-      const bool last = read < FPieceSize;
-      // After the root element expat counts a CR at a piece's end and the LF that starts the
-      // next as two lines; a piece therefore never ends in CR but the last.
-      FCarriedCr = !last && n > 0 && buffer[n - 1] == '\r';
-      if (FCarriedCr) --n;
-      status = XML_ParseBuffer(p, static_cast<int>(n), last);
+    } else {
+      status = ParseNextPiece();
     }
     if (status == XML_STATUS_SUSPENDED) {
       FSuspended = true;
@@ -276,6 +309,45 @@ private:
       FErrorMessage = TooLargeReason();
     else
       FErrorMessage = XML_ErrorString(code);
+  }
+
+  // Hands expat the next piece of the document, ending it where expat reads the same
+  // whatever follows (see PieceEnd).
+  XML_Status ParseNextPiece() {
+    XML_Parser p = FParser;
+    const bool first = FOffset == 0;
+    // Expat tells the encoding from the document's first bytes (a byte-order mark, or the
+    // zero bytes of UTF-16 around "<"), which the first piece must hold together.
+    constexpr std::size_t EncodingBytes = 4;
+    for (std::size_t want = first ? std::max(FPieceSize, EncodingBytes) : FPieceSize;; want *= 2) {
+      auto* buffer = static_cast<char*>(XML_GetBuffer(p, static_cast<int>(want)));
+      if (!buffer) return XML_STATUS_ERROR;
+      const std::size_t read = FOwner.ReadPiece(FOffset, buffer, want);
+      const bool last = read < want;
+      std::size_t n = last ? read : PieceEnd(std::string_view(buffer, read));
+      if (first) n = std::max(n, std::min(read, EncodingBytes));
+      // Only a piece of one CR has no end of its own: it is read again with what follows.
+      if (!last && n == 0 && want < (std::size_t(1) << 30)) continue;
+      // "ASCII", which the team-build writer declares, is expat's own US-ASCII under another
+      // name; read as such, its texts and names are handed on without being converted.
+      if (first && DeclaresAscii(std::string_view(buffer, n))) XML_SetEncoding(p, "US-ASCII");
+      FOffset += n;
+      return XML_ParseBuffer(p, static_cast<int>(n), last);
+    }
+  }
+
+  // Where a piece of Bytes (that is not the document's last) is to end. Expat does not read
+  // every cut alike: a text that runs into "]]>" is refused whole, a word after the root
+  // element is taken for a whole one, and a CR at a piece's end and the LF that starts the
+  // next count as two lines after the root. After a line break no token of these goes on, so
+  // a piece ends after its last one; a piece of a line longer than itself ends after its last
+  // ">" or blank, which no word goes past, or else anywhere but after a CR.
+  static std::size_t PieceEnd(std::string_view Bytes) {
+    const std::size_t line = Bytes.rfind('\n');
+    if (line != std::string_view::npos) return line + 1;
+    const std::size_t word = Bytes.find_last_of("> \t");
+    if (word != std::string_view::npos) return word + 1;
+    return Bytes.back() == '\r' ? Bytes.size() - 1 : Bytes.size();
   }
 
   std::size_t Limit() const { return FOwner.FContentLimit; }
@@ -435,9 +507,9 @@ private:
   TXmlParser& FOwner;
   const std::size_t FPieceSize = FOwner.FPieceSize;
   TBudget FBudget; // outlives the parser, whose blocks it counts
+  std::unique_ptr<XML_ParserStruct, TParserFree> FParserOwner;
   XML_Parser FParser = nullptr;
   std::uint64_t FOffset = 0; // of the next piece in the document
-  bool FCarriedCr = false;   // the last piece's CR, held back for the next
   bool FSuspended = false;   // expat stopped with parts waiting
   bool FStopping = false;    // asked to stop in this run
   bool FFinished = false;

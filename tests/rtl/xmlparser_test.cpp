@@ -361,6 +361,7 @@ const std::vector<std::pair<std::string, std::string>>& PieceDocuments() {
                        "M\xF6nch \x99</r>"},
       {"UTF-16LE",
        std::string("\xFF\xFE<\0r\0 \0a\0=\0'\0\xE4\0'\0>\0x\0 \0 \0y\0<\0/\0r\0>\0", 30)},
+      {"UTF-16 told by its zero bytes", std::string("\t\0<\0r\0>\0\n\0x\0<\0/\0r\0>\0", 20)},
       {"references, a DTD, comments and processing instructions",
        "<!DOCTYPE r [\n<!ENTITY e \"  entity \n text \">\n<!-- in the DTD -->\n]>\n"
        "<?app some data?>\n<r x=\"&e;&amp;&#x4D;\n&#10;\">&amp;a&#65;&#x42; &e; <!-- c -->"
@@ -389,6 +390,35 @@ TEST(XmlParserTest, EveryPieceSizeGivesThePartsAndTheErrorOfOneWholePiece) {
       SCOPED_TRACE("pieces of " + std::to_string(piece));
       ASSERT_EQ(ScanInPieces(document, piece), whole);
     }
+  }
+}
+
+TEST(XmlParserTest, PiecesEndWhereExpatReadsTheSameWhateverFollows) {
+  // Some cuts expat does not read alike: a text that runs into "]]>" is refused whole, a word
+  // after the root element is taken for a whole one, and after the root a CR at a piece's end
+  // and the LF that starts the next are two lines. Pieces end after a line break, so any
+  // piece that holds a whole line reads as one piece.
+  const std::pair<std::string, std::string> documents[] = {
+      {"<r/>\r\n<!-- c -->\r\n  word=\"x\"", "line 3: not well-formed (invalid token)"},
+      {"<r>\r\n</r>\r\n\r\n\r\n  <?pi x?>\r\n \r\n<a/>", "line 7: junk after document element"},
+      {"<r/> <!-- a > b --> \r\n#name x", "line 2: junk after document element"},
+      {"<r/>\r\n\r\r\n\r\n\rx", "line 6: junk after document element"},
+      {"<r>\r\n  some text\r\n  and more ]]> text</r>", "line 3: not well-formed (invalid token)"},
+      {"<r>\r\n  <![CDATA[ a ]] b ]]>\r\n  a]b]]>\r\n</r>",
+       "line 3: not well-formed (invalid token)"},
+  };
+  for (const auto& [document, error] : documents) {
+    SCOPED_TRACE(document);
+    const Scanned whole = ScanInPieces(document, document.size() + 1);
+    EXPECT_EQ(whole.error, "Invalid XML, " + error);
+    std::size_t longestLine = 0;
+    for (std::size_t start = 0; start < document.size();) {
+      std::size_t end = std::min(document.find('\n', start), document.size() - 1) + 1;
+      longestLine = std::max(longestLine, end - start);
+      start = end;
+    }
+    for (std::size_t piece = longestLine; piece <= document.size(); ++piece)
+      EXPECT_EQ(ScanInPieces(document, piece), whole) << "pieces of " << piece;
   }
 }
 
@@ -447,8 +477,13 @@ TEST(XmlParserTest, AContentLimitKeepsTheStartOfEveryContent) {
 TEST(XmlParserTest, TwoScansAtOnceKeepToTheirOwnDocuments) {
   // Two parsers read by turns, each in small pieces: neither disturbs the other's parts or
   // the memory counted for it.
-  const std::string a = PieceDocuments()[0].second;
-  const std::string b = PieceDocuments()[4].second;
+  auto document = [](std::string_view what) {
+    for (const auto& [name, text] : PieceDocuments())
+      if (name == what) return text;
+    return std::string();
+  };
+  const std::string a = document("a team build");
+  const std::string b = document("references, a DTD, comments and processing instructions");
   TXmlParser first;
   TXmlParser second;
   first.SetPieceSize(5);
@@ -481,24 +516,43 @@ TEST(XmlParserTest, TwoScansAtOnceKeepToTheirOwnDocuments) {
 
 TEST(XmlParserTest, ADocumentDeclaredAsciiReadsAsUsAscii) {
   // The team-build writer declares "ASCII"; it must read exactly as expat's own US-ASCII,
-  // every byte value in a text, a value and a name, with its errors.
+  // every byte value in a text, a value and a name, with its errors, whether the declaration
+  // comes whole in the first piece or byte by byte.
   for (int byte = 0; byte < 256; ++byte) {
     SCOPED_TRACE(byte);
     const std::string c(1, char(byte));
     for (const std::string& body : {"<r>a" + c + "b</r>", "<r a=\"" + c + "\"/>", "<r" + c + "/>",
                                     "<r>&#" + std::to_string(byte) + ";</r>"}) {
-      auto read = [&](const std::string& encoding) {
-        return ScanInPieces("<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n" + body,
-                            TXmlParser::DefaultPieceSize);
+      auto read = [&](const std::string& encoding, std::size_t piece) {
+        Scanned s =
+            ScanInPieces("<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n" + body, piece);
+        EXPECT_FALSE(s.parts.empty());
+        if (!s.parts.empty()) s.parts.front().clear(); // the declaration names its encoding
+        return s;
       };
-      Scanned ascii = read("ASCII");
-      Scanned usAscii = read("US-ASCII");
-      ASSERT_FALSE(ascii.parts.empty());
-      ascii.parts.front().clear(); // the declaration names its encoding
-      usAscii.parts.front().clear();
-      EXPECT_EQ(ascii, usAscii);
+      const Scanned usAscii = read("US-ASCII", TXmlParser::DefaultPieceSize);
+      EXPECT_EQ(read("ASCII", TXmlParser::DefaultPieceSize), usAscii);
+      EXPECT_EQ(read("ascii", TXmlParser::DefaultPieceSize), usAscii);
+      EXPECT_EQ(read("ASCII", 1), usAscii);
     }
   }
+  // Declarations that only seem to name ASCII read as expat reads them, which a document
+  // given byte by byte shows.
+  for (const std::string document : {
+           "<?xml version=\"encoding='ASCII'\"?><r>\xC3\xA4</r>",
+           "<?xml encoding=\"ASCII\" version=\"1.0\"?><r/>",
+           "<?xml version=\"1.0\" encoding=\"ASCII\"\xC3\xA4?><r/>",
+           "<?xml version='1.0' encoding='ascii' ?><r>\xC3\xA4</r>",
+           "<?xml version=\"1.0\"encoding=\"ASCII\"?><r/>",
+           "<?xml encodin\xC3\x8CK>r<?xml version=\"1.0\" encoding=\"ASCII\"?><r/>",
+           "<?xmlx version=\"1.0\" encoding=\"ASCII\"?><r>\xC3\xA4</r>",
+       }) {
+    SCOPED_TRACE(document);
+    EXPECT_EQ(ScanInPieces(document, TXmlParser::DefaultPieceSize), ScanInPieces(document, 1));
+  }
+  // After a byte-order mark the declaration still rules: bytes beyond ASCII are errors.
+  EXPECT_EQ(ScanError("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ASCII\"?>\n<r>\xC3\xA4</r>"),
+            "Invalid XML, line 2: not well-formed (invalid token)");
 }
 
 TEST_F(XmlPieceFileTest, LargeDocumentsAreReadInBoundedMemory) {

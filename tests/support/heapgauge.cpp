@@ -39,6 +39,27 @@ void* operator new(std::size_t Size) {
 void* operator new[](std::size_t Size) {
   return Allocate(Size);
 }
+// The run-time library's own nothrow forms need not call the plain ones (a sanitizer's do not).
+void* operator new(std::size_t Size, const std::nothrow_t&) noexcept {
+  try {
+    return Allocate(Size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t Size, const std::nothrow_t&) noexcept {
+  try {
+    return Allocate(Size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void operator delete(void* Pointer, const std::nothrow_t&) noexcept {
+  Release(Pointer);
+}
+void operator delete[](void* Pointer, const std::nothrow_t&) noexcept {
+  Release(Pointer);
+}
 void operator delete(void* Pointer) noexcept {
   Release(Pointer);
 }

@@ -68,6 +68,8 @@ const std::string JunkCycle = "<a/>\r\n"
                               "<junk kind=\"filler\" n=\"12345\">text that nobody reads</junk>\r\n"
                               "<x y=\"1\" z='2'/><a/><a/>\r\n"
                               "<note>more &amp; more</note>\r\n";
+// The issue's own measure: empty elements, nothing else.
+const std::string EmptyElementCycle = "<a/>";
 // Indentation gone wild: lines of blanks and tabs.
 const std::string BlankCycle = std::string(60, ' ') + "\t\t  \t" + std::string(13, ' ') + "\r\n";
 
@@ -104,6 +106,8 @@ public:
       WriteFilled(path, team, JunkCycle, MiB);
     else if (Name == "Junk50MB")
       WriteFilled(path, team, JunkCycle, 50 * MiB);
+    else if (Name == "EmptyElements50MB")
+      WriteFilled(path, team, EmptyElementCycle, 50 * MiB);
     else if (Name == "Blanks50MB")
       WriteFilled(path, team, BlankCycle, 50 * MiB);
     return FPaths[Name] = path;
@@ -176,7 +180,7 @@ void BM_ExpatAlone(benchmark::State& State, const std::string& Input) {
 }
 
 const int Registered = [] {
-  for (const char* input : {"Team", "Junk1MB", "Junk50MB", "Blanks50MB"}) {
+  for (const char* input : {"Team", "Junk1MB", "Junk50MB", "EmptyElements50MB", "Blanks50MB"}) {
     const bool big = std::string_view(input).find("50MB") != std::string_view::npos;
     for (const auto& [name, run] :
          {std::pair{"LoadTeamBuild/", &BM_LoadTeamBuild}, {"ExpatAlone/", &BM_ExpatAlone}}) {

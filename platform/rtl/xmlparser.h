@@ -12,6 +12,7 @@
 #include "platform/rtl/sysutils.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -62,14 +63,16 @@ public:
   // EFOpenError when it cannot be opened. It is read piece by piece while scanning, and
   // errors of the document name it.
   void LoadFromFile(const std::string& FileName);
-  // FileName, when given, is what errors of the document name.
+  // Keeps a copy of Document; FileName, when given, is what errors of the document name.
   void LoadFromBuffer(std::string_view Document, std::string_view FileName = {});
 
   // Contents longer than Bytes are cut to their first Bytes bytes (a text after its
   // normalisation): a reader that uses only the start of each text keeps no more of a long
   // one. Unlimited unless set; holds for the parts read after the call.
   void SetContentLimit(std::size_t Bytes) { FContentLimit = Bytes; }
-  // How many bytes expat is handed at a time (at least 1); holds from the next StartScan.
+  // How many bytes expat is handed at a time, at least 1 (a piece ends after its last line
+  // break, where expat reads a cut as it reads the whole); holds from the next load or
+  // StartScan.
   void SetPieceSize(std::size_t Bytes);
 
   // Goes back to the beginning of the document.

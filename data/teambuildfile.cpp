@@ -4,6 +4,8 @@
 
 #include "platform/rtl/xmlparser.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr std::size_t MaxTextLength = 255;
@@ -27,6 +29,60 @@ std::string LowerCase(std::string_view S) {
 
 std::string Cut(std::string_view S) {
   return std::string(S.substr(0, MaxTextLength));
+}
+
+// Whether the file holds a "<" anywhere; read piece by piece, most files answer in the first.
+bool HoldsATag(const std::string& FileName) {
+  TFileReader file(FileName);
+  char piece[TXmlParser::DefaultPieceSize];
+  std::uint64_t offset = 0;
+  while (std::size_t n = file.ReadAt(offset, piece, sizeof piece)) {
+    if (std::memchr(piece, '<', n)) return true;
+    offset += n;
+  }
+  return false;
+}
+
+// The reader's rules over the parts of the document, in their order.
+void FillTexts(TXmlParser& Parser, TTeamBuildTexts& Texts) {
+  // Counted without bound, as the file asks; wide enough never to wrap.
+  std::int64_t character = 1;
+  std::int64_t slot = 1;
+  bool normalize = false;
+  while (Parser.Scan()) {
+    const std::string& name = Parser.CurName();
+    switch (Parser.CurPartType()) {
+    case ptStartTag:
+      if (name == "gwteambuild") normalize = Parser.CurAttr("version") == "1.0";
+      break;
+    case ptEmptyTag:
+      if (name == "classsetup" && character <= 8 &&
+          LowerCase(Parser.CurAttr("blanked")) != "true") {
+        TCharacterTexts& t = Texts[std::size_t(character - 1)];
+        t.Primary = Cut(LowerCase(Parser.CurAttr("primary")));
+        t.Secondary = Cut(LowerCase(Parser.CurAttr("secondary")));
+      }
+      if (name == "skill") ++slot;
+      break;
+    case ptEndTag:
+      if (name == "gwplayerbuild") {
+        ++character;
+        slot = 1;
+      }
+      break;
+    case ptContent:
+    case ptCData:
+      if (name == "skill" && slot <= 8 && character <= 8) {
+        std::string& t = Texts[std::size_t(character - 1)].Skills[std::size_t(slot - 1)];
+        t = Cut(Parser.CurContent());
+        if (normalize) t = NormalizeSkillName(t);
+        ++slot;
+      }
+      break;
+    default:
+      break;
+    }
+  }
 }
 
 } // namespace
@@ -74,50 +130,18 @@ void SaveTeamBuild(const std::string& FileName, TTeamBuild Team) {
 }
 
 TTeamBuildTexts ScanTeamBuildXml(const std::string& FileName) {
-  TTeamBuildTexts texts;
-  // Counted without bound, as the file asks; wide enough never to wrap.
-  std::int64_t character = 1;
-  std::int64_t slot = 1;
-  bool normalize = false;
-  const std::string document = ReadFileBytes(FileName);
-  // A file without any tag (empty, or text only) is no XML document; it reads as a team
-  // build of empty texts.
-  if (document.find('<') == std::string::npos) return texts;
   TXmlParser parser;
-  parser.LoadFromBuffer(document, FileName);
-  while (parser.Scan()) {
-    const std::string& name = parser.CurName();
-    switch (parser.CurPartType()) {
-    case ptStartTag:
-      if (name == "gwteambuild") normalize = parser.CurAttr("version") == "1.0";
-      break;
-    case ptEmptyTag:
-      if (name == "classsetup" && character <= 8 &&
-          LowerCase(parser.CurAttr("blanked")) != "true") {
-        TCharacterTexts& t = texts[std::size_t(character - 1)];
-        t.Primary = Cut(LowerCase(parser.CurAttr("primary")));
-        t.Secondary = Cut(LowerCase(parser.CurAttr("secondary")));
-      }
-      if (name == "skill") ++slot;
-      break;
-    case ptEndTag:
-      if (name == "gwplayerbuild") {
-        ++character;
-        slot = 1;
-      }
-      break;
-    case ptContent:
-    case ptCData:
-      if (name == "skill" && slot <= 8 && character <= 8) {
-        std::string& t = texts[std::size_t(character - 1)].Skills[std::size_t(slot - 1)];
-        t = Cut(parser.CurContent());
-        if (normalize) t = NormalizeSkillName(t);
-        ++slot;
-      }
-      break;
-    default:
-      break;
-    }
+  // Every text is cut to MaxTextLength: the scanner need keep no more of a long one.
+  parser.SetContentLimit(MaxTextLength);
+  parser.LoadFromFile(FileName);
+  TTeamBuildTexts texts;
+  try {
+    FillTexts(parser, texts);
+  } catch (const EXmlError&) {
+    // A file without any tag (text only) is no XML document; it reads as a team build of
+    // empty texts. The scanner has delivered no part of it before the fault.
+    if (!HoldsATag(FileName)) return {};
+    throw;
   }
   return texts;
 }

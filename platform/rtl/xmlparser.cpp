@@ -2,6 +2,10 @@
 
 #include "platform/rtl/cp1252.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -19,23 +23,6 @@ constexpr float MaximumAmplification = 100.0f;
 
 bool IsXmlBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-// Trims blanks, tabs, CR and LF at both ends and makes every inner run of them one blank.
-std::string NormalizeText(const std::string& S) {
-  std::string out;
-  out.reserve(S.size());
-  bool pendingBlank = false;
-  for (char c : S) {
-    if (IsXmlBlank(c)) {
-      pendingBlank = !out.empty();
-    } else {
-      if (pendingBlank) out += ' ';
-      pendingBlank = false;
-      out += c;
-    }
-  }
-  return out;
 }
 
 bool SameAscii(const char* A, const char* B) {
@@ -60,6 +47,44 @@ int XMLCALL UnknownEncoding(void*, const XML_Char* Name, XML_Encoding* Info) {
   Info->convert = nullptr;
   Info->release = nullptr;
   return XML_STATUS_OK;
+}
+
+// Whether Piece, the start of a document, opens with an XML declaration of the encoding
+// "ASCII" that reads the same in any ASCII-compatible encoding: nothing before it (after a
+// byte-order mark expat reads the declared encoding differently), ASCII bytes only, and
+// pseudo-attributes as expat takes them apart, the one named "encoding" giving "ASCII".
+bool DeclaresAscii(std::string_view Piece) {
+  const std::size_t end = Piece.find("?>");
+  if (end == std::string_view::npos || Piece.substr(0, 5) != "<?xml") return false;
+  for (std::size_t i = 0; i < end; ++i)
+    if (static_cast<unsigned char>(Piece[i]) >= 0x80) return false;
+  const std::string_view declaration = Piece.substr(5, end - 5);
+  std::size_t at = 0;
+  auto skipBlanks = [&] {
+    while (at < declaration.size() && IsXmlBlank(declaration[at])) ++at;
+  };
+  bool ascii = false;
+  for (;;) {
+    const std::size_t before = at;
+    skipBlanks();
+    if (at == declaration.size()) return ascii;
+    if (at == before) return false; // blanks part the pseudo-attributes
+    const std::size_t nameStart = at;
+    while (at < declaration.size() && declaration[at] >= 'a' && declaration[at] <= 'z') ++at;
+    const std::string_view name = declaration.substr(nameStart, at - nameStart);
+    skipBlanks();
+    if (at == declaration.size() || declaration[at] != '=') return false;
+    ++at;
+    skipBlanks();
+    if (at == declaration.size() || (declaration[at] != '"' && declaration[at] != '\''))
+      return false;
+    const std::size_t valueEnd = declaration.find(declaration[at], at + 1);
+    if (valueEnd == std::string_view::npos) return false;
+    if (name == "encoding")
+      ascii =
+          SameAscii(std::string(declaration.substr(at + 1, valueEnd - at - 1)).c_str(), "ASCII");
+    at = valueEnd + 1;
+  }
 }
 
 bool IsLineBreak(char c) {
@@ -115,53 +140,269 @@ void SetAttributeLines(std::string_view Tag, int Line, std::vector<TXmlParser::T
   }
 }
 
-class TCollector {
+// Expat's memory for one document is counted against TXmlParser::MemoryLimit. Its allocation
+// functions take no context, so the budget of the scan that calls into expat is set for the
+// length of the call; each block remembers its budget for its release.
+struct TBudget {
+  std::size_t Used = 0;
+  bool Exceeded = false;
+};
+
+thread_local TBudget* CurrentBudget = nullptr;
+
+class TBudgetScope {
 public:
-  TCollector(XML_Parser Parser, std::string_view Document, std::vector<TXmlParser::TPart>& Parts)
-      : FParser(Parser), FDocument(Document), FParts(Parts) {
-    XML_SetUserData(Parser, this);
-    XML_SetXmlDeclHandler(Parser, XmlDecl);
-    XML_SetStartDoctypeDeclHandler(Parser, StartDoctype);
-    XML_SetCommentHandler(Parser, Comment);
-    XML_SetProcessingInstructionHandler(Parser, ProcessingInstruction);
-    XML_SetElementHandler(Parser, StartElement, EndElement);
-    XML_SetCharacterDataHandler(Parser, CharacterData);
-    XML_SetCdataSectionHandler(Parser, StartCdata, EndCdata);
-    XML_SetEntityDeclHandler(Parser, EntityDecl);
-    XML_SetUnknownEncodingHandler(Parser, UnknownEncoding, nullptr);
+  explicit TBudgetScope(TBudget& Budget) : FSaved(CurrentBudget) { CurrentBudget = &Budget; }
+  ~TBudgetScope() { CurrentBudget = FSaved; }
+  TBudgetScope(const TBudgetScope&) = delete;
+  TBudgetScope& operator=(const TBudgetScope&) = delete;
+
+private:
+  TBudget* FSaved;
+};
+
+struct alignas(std::max_align_t) TBlockHeader {
+  TBudget* Budget;
+  std::size_t Size;
+};
+
+bool Affords(TBudget* Budget, std::size_t More) {
+  if (!Budget || More <= TXmlParser::MemoryLimit - Budget->Used) return true;
+  Budget->Exceeded = true;
+  return false;
+}
+
+void* XMLCALL BudgetMalloc(std::size_t Size) {
+  TBudget* budget = CurrentBudget;
+  if (!Affords(budget, Size) || Size > SIZE_MAX - sizeof(TBlockHeader)) return nullptr;
+  auto* block = static_cast<TBlockHeader*>(std::malloc(sizeof(TBlockHeader) + Size));
+  if (!block) return nullptr;
+  block->Budget = budget;
+  block->Size = Size;
+  if (budget) budget->Used += Size;
+  return block + 1;
+}
+
+void XMLCALL BudgetFree(void* Pointer) {
+  if (!Pointer) return;
+  auto* block = static_cast<TBlockHeader*>(Pointer) - 1;
+  if (block->Budget) block->Budget->Used -= block->Size;
+  std::free(block);
+}
+
+void* XMLCALL BudgetRealloc(void* Pointer, std::size_t Size) {
+  if (!Pointer) return BudgetMalloc(Size);
+  auto* block = static_cast<TBlockHeader*>(Pointer) - 1;
+  TBudget* budget = block->Budget;
+  const std::size_t old = block->Size;
+  if ((Size > old && !Affords(budget, Size - old)) || Size > SIZE_MAX - sizeof(TBlockHeader))
+    return nullptr;
+  block = static_cast<TBlockHeader*>(std::realloc(block, sizeof(TBlockHeader) + Size));
+  if (!block) return nullptr;
+  if (budget) budget->Used = budget->Used - old + Size;
+  block->Size = Size;
+  return block + 1;
+}
+
+const XML_Memory_Handling_Suite BudgetSuite = {BudgetMalloc, BudgetRealloc, BudgetFree};
+
+// Each block names its budget, so freeing needs none set.
+struct TParserFree {
+  void operator()(XML_Parser P) const { XML_ParserFree(P); }
+};
+
+std::string TooLargeReason() {
+  return "the document needs more than " + std::to_string(TXmlParser::MemoryLimit >> 20) +
+         " MiB of memory to be read";
+}
+
+} // namespace
+
+struct TXmlParser::TScan {
+  // Parts are handed on in batches: expat is stopped once this many wait, and resumed when
+  // they are read. A batch's parts come from the bytes expat holds, so it stays bounded.
+  static constexpr std::size_t BatchSize = 64;
+
+  explicit TScan(TXmlParser& Owner) : FOwner(Owner) {
+    TBudgetScope scope(FBudget);
+    FParserOwner.reset(XML_ParserCreate_MM(nullptr, &BudgetSuite, nullptr));
+    if (!FParserOwner) throw Exception("Out of memory");
+    FParser = FParserOwner.get();
+    FParts.reserve(BatchSize + 2);
+    XML_Parser p = FParser;
+    if (!XML_SetParamEntityParsing(p, XML_PARAM_ENTITY_PARSING_NEVER) ||
+        !XML_SetBillionLaughsAttackProtectionMaximumAmplification(p, MaximumAmplification) ||
+        !XML_SetBillionLaughsAttackProtectionActivationThreshold(p, ExpansionThreshold))
+      throw Exception("The XML scanner cannot bound entity expansion");
+    XML_SetUserData(p, this);
+    XML_SetXmlDeclHandler(p, XmlDecl);
+    XML_SetStartDoctypeDeclHandler(p, StartDoctype);
+    XML_SetCommentHandler(p, Comment);
+    XML_SetProcessingInstructionHandler(p, ProcessingInstruction);
+    XML_SetElementHandler(p, StartElement, EndElement);
+    XML_SetCharacterDataHandler(p, CharacterData);
+    XML_SetCdataSectionHandler(p, StartCdata, EndCdata);
+    XML_SetEntityDeclHandler(p, EntityDecl);
+    XML_SetUnknownEncodingHandler(p, UnknownEncoding, nullptr);
     // No external entity is ever fetched: a reference to one is an error.
-    XML_SetExternalEntityRefHandler(Parser, ExternalEntity);
+    XML_SetExternalEntityRefHandler(p, ExternalEntity);
   }
+  TScan(const TScan&) = delete;
+  TScan& operator=(const TScan&) = delete;
 
-  // Why the parse was stopped, when a handler stopped it.
-  const std::string& StopReason() const { return FStopReason; }
-  bool SawElement() const { return FSawElement; }
-
-  void FlushText() {
-    if (FText.empty()) return;
-    std::string text = NormalizeText(FText);
-    FText.clear();
-    if (!text.empty()) Add(ptContent, FCarriedName, std::move(text));
+  // The next part waiting, or nullptr when the document has no more; raises the document's
+  // fault once the parts before it are read.
+  const TPart* Next() {
+    while (FNext == FCount) {
+      if (FFinished) {
+        if (FErrorMessage.empty()) return nullptr;
+        const std::string& file = FOwner.FFileName;
+        std::string where = file.empty() ? std::string() : " in file \"" + file + "\"";
+        throw EXmlError("Invalid XML" + where + ", line " + std::to_string(FErrorLine) + ": " +
+                            FErrorMessage,
+                        FErrorLine, FErrorMessage);
+      }
+      FNext = FCount = 0;
+      Advance();
+    }
+    return &FParts[FNext++];
   }
 
 private:
-  static TCollector& Of(void* UserData) { return *static_cast<TCollector*>(UserData); }
+  static TScan& Of(void* UserData) { return *static_cast<TScan*>(UserData); }
 
-  TXmlParser::TPart& Add(TPartType Kind, const std::string& Name, std::string Content = {}) {
-    TXmlParser::TPart& part = FParts.emplace_back();
+  // Runs expat on until parts wait or the document ends.
+  void Advance() {
+    TBudgetScope scope(FBudget);
+    XML_Parser p = FParser;
+    FStopping = false;
+    XML_Status status = XML_STATUS_ERROR;
+    if (FSuspended) {
+      FSuspended = false;
+      status = XML_ResumeParser(p);
+    } else {
+      status = ParseNextPiece();
+    }
+    if (status == XML_STATUS_SUSPENDED) {
+      FSuspended = true;
+      return;
+    }
+    FStopping = true; // expat has returned: what is added now must not stop it again
+    if (status == XML_STATUS_OK) {
+      XML_ParsingStatus parsing;
+      XML_GetParsingStatus(p, &parsing);
+      if (parsing.parsing != XML_FINISHED) return;
+      FlushText();
+      FFinished = true;
+      return;
+    }
+    XML_Error code = XML_GetErrorCode(p);
+    // Text before the fault is a part of its own, delivered before the error.
+    FlushText();
+    FFinished = true;
+    // A document that never opens an element has only its prolog: no tags, no fault.
+    if (code == XML_ERROR_NO_ELEMENTS && !FSawElement) return;
+    FErrorLine = static_cast<int>(XML_GetCurrentLineNumber(p));
+    if (code == XML_ERROR_ABORTED)
+      FErrorMessage = FStopReason;
+    else if (code == XML_ERROR_NO_MEMORY && FBudget.Exceeded)
+      FErrorMessage = TooLargeReason();
+    else
+      FErrorMessage = XML_ErrorString(code);
+  }
+
+  // Hands expat the next piece of the document, ending it where expat reads the same
+  // whatever follows (see PieceEnd).
+  XML_Status ParseNextPiece() {
+    XML_Parser p = FParser;
+    const bool first = FOffset == 0;
+    // Expat tells the encoding from the document's first bytes (a byte-order mark, or the
+    // zero bytes of UTF-16 around "<"), which the first piece must hold together.
+    constexpr std::size_t EncodingBytes = 4;
+    for (std::size_t want = first ? std::max(FPieceSize, EncodingBytes) : FPieceSize;; want *= 2) {
+      auto* buffer = static_cast<char*>(XML_GetBuffer(p, static_cast<int>(want)));
+      if (!buffer) return XML_STATUS_ERROR;
+      const std::size_t read = FOwner.ReadPiece(FOffset, buffer, want);
+      const bool last = read < want;
+      std::size_t n = last ? read : PieceEnd(std::string_view(buffer, read));
+      if (first) n = std::max(n, std::min(read, EncodingBytes));
+      // Only a piece of one CR has no end of its own: it is read again with what follows.
+      if (!last && n == 0 && want < (std::size_t(1) << 30)) continue;
+      // "ASCII", which the team-build writer declares, is expat's own US-ASCII under another
+      // name; read as such, its texts and names are handed on without being converted.
+      if (first && DeclaresAscii(std::string_view(buffer, n))) XML_SetEncoding(p, "US-ASCII");
+      FOffset += n;
+      return XML_ParseBuffer(p, static_cast<int>(n), last);
+    }
+  }
+
+  // Where a piece of Bytes (that is not the document's last) is to end. Expat does not read
+  // every cut alike: a text that runs into "]]>" is refused whole, a word after the root
+  // element is taken for a whole one, and a CR at a piece's end and the LF that starts the
+  // next count as two lines after the root. After a line break no token of these goes on, so
+  // a piece ends after its last one; a piece of a line longer than itself ends after its last
+  // ">" or blank, which no word goes past, or else anywhere but after a CR.
+  static std::size_t PieceEnd(std::string_view Bytes) {
+    const std::size_t line = Bytes.rfind('\n');
+    if (line != std::string_view::npos) return line + 1;
+    const std::size_t word = Bytes.find_last_of("> \t");
+    if (word != std::string_view::npos) return word + 1;
+    return Bytes.back() == '\r' ? Bytes.size() - 1 : Bytes.size();
+  }
+
+  std::size_t Limit() const { return FOwner.FContentLimit; }
+
+  TPart& Add(TPartType Kind, const std::string& Name) {
+    if (FCount == FParts.size()) FParts.emplace_back();
+    TPart& part = FParts[FCount++];
     part.Kind = Kind;
     part.Name = Name;
-    part.Content = std::move(Content);
+    part.Content.clear();
+    part.Attributes.clear();
     part.Line = static_cast<int>(XML_GetCurrentLineNumber(FParser));
+    if (FCount >= BatchSize && !FStopping) {
+      FStopping = true;
+      XML_StopParser(FParser, XML_TRUE);
+    }
     return part;
+  }
+
+  void SetContent(TPart& Part, const char* Text) {
+    Part.Content.assign(Text, ::strnlen(Text, Limit()));
+  }
+
+  // Text is normalised as it arrives, and only what the content limit lets through is kept:
+  // a run of blanks is one pending blank, whatever its length.
+  void AppendText(const char* S, std::size_t Length) {
+    const std::size_t limit = Limit();
+    for (std::size_t i = 0; i < Length; ++i) {
+      const char c = S[i];
+      if (IsXmlBlank(c)) {
+        FPendingBlank = FTextStarted;
+        continue;
+      }
+      FTextStarted = true;
+      if (FPendingBlank && FText.size() < limit) FText += ' ';
+      FPendingBlank = false;
+      if (FText.size() >= limit) return;
+      FText += c;
+    }
+  }
+
+  void FlushText() {
+    if (!FTextStarted) return;
+    Add(ptContent, FCarriedName).Content.assign(FText);
+    FText.clear();
+    FTextStarted = false;
+    FPendingBlank = false;
   }
 
   static void XMLCALL XmlDecl(void* UserData, const XML_Char* Version, const XML_Char* Encoding,
                               int Standalone) {
-    TCollector& c = Of(UserData);
-    c.FlushText();
-    c.FCarriedName = "xml";
-    auto& part = c.Add(ptXmlProlog, c.FCarriedName);
+    TScan& s = Of(UserData);
+    s.FlushText();
+    s.FCarriedName = "xml";
+    auto& part = s.Add(ptXmlProlog, s.FCarriedName);
     if (Version) part.Attributes.push_back({"version", Version});
     if (Encoding) part.Attributes.push_back({"encoding", Encoding});
     if (Standalone >= 0) part.Attributes.push_back({"standalone", Standalone ? "yes" : "no"});
@@ -169,71 +410,82 @@ private:
 
   static void XMLCALL StartDoctype(void* UserData, const XML_Char* Name, const XML_Char*,
                                    const XML_Char*, int) {
-    TCollector& c = Of(UserData);
-    c.FlushText();
-    c.FCarriedName = Name;
-    c.Add(ptDtdc, c.FCarriedName);
+    TScan& s = Of(UserData);
+    s.FlushText();
+    s.FCarriedName = Name;
+    s.Add(ptDtdc, s.FCarriedName);
   }
 
   static void XMLCALL Comment(void* UserData, const XML_Char* Data) {
-    TCollector& c = Of(UserData);
-    c.FlushText();
-    c.Add(ptComment, c.FCarriedName, Data);
+    TScan& s = Of(UserData);
+    s.FlushText();
+    s.SetContent(s.Add(ptComment, s.FCarriedName), Data);
   }
 
   static void XMLCALL ProcessingInstruction(void* UserData, const XML_Char* Target,
                                             const XML_Char* Data) {
-    TCollector& c = Of(UserData);
-    c.FlushText();
-    c.FCarriedName = Target;
-    c.Add(ptPI, c.FCarriedName, Data);
+    TScan& s = Of(UserData);
+    s.FlushText();
+    s.FCarriedName = Target;
+    s.SetContent(s.Add(ptPI, s.FCarriedName), Data);
   }
 
   static void XMLCALL StartElement(void* UserData, const XML_Char* Name, const XML_Char** Atts) {
-    TCollector& c = Of(UserData);
-    c.FlushText();
-    c.FCarriedName = Name;
-    c.FSawElement = true;
-    auto& part = c.Add(ptStartTag, c.FCarriedName);
+    TScan& s = Of(UserData);
+    s.FlushText();
+    s.FCarriedName = Name;
+    s.FSawElement = true;
+    auto& part = s.Add(ptStartTag, s.FCarriedName);
     // After the attributes written in the tag come those an internal DTD fills in: not ours.
-    const XML_Char** end = Atts + XML_GetSpecifiedAttributeCount(c.FParser);
-    for (; Atts != end; Atts += 2) part.Attributes.push_back({Atts[0], Atts[1]});
-    std::size_t index = static_cast<std::size_t>(XML_GetCurrentByteIndex(c.FParser));
-    std::size_t count = static_cast<std::size_t>(XML_GetCurrentByteCount(c.FParser));
-    if (index <= c.FDocument.size())
-      SetAttributeLines(c.FDocument.substr(index, count), part.Line, part.Attributes);
+    const XML_Char** end = Atts + XML_GetSpecifiedAttributeCount(s.FParser);
+    for (; Atts != end; Atts += 2) part.Attributes.push_back({Atts[0], Atts[1], 0});
+    if (part.Attributes.empty()) return;
+    // The tag's own bytes stand in expat's buffer while its handler runs.
+    int offset = 0;
+    int size = 0;
+    const char* context = XML_GetInputContext(s.FParser, &offset, &size);
+    int count = XML_GetCurrentByteCount(s.FParser);
+    std::string_view tag;
+    if (context && offset >= 0 && count >= 0 && count <= size - offset)
+      tag = std::string_view(context + offset, static_cast<std::size_t>(count));
+    SetAttributeLines(tag, part.Line, part.Attributes);
   }
 
   static void XMLCALL EndElement(void* UserData, const XML_Char* Name) {
-    TCollector& c = Of(UserData);
-    c.FlushText();
-    c.FCarriedName = Name;
-    // expat reports "<name/>" as a start and an end whose end spans no bytes of its own.
-    if (XML_GetCurrentByteCount(c.FParser) == 0 && !c.FParts.empty() &&
-        c.FParts.back().Kind == ptStartTag) {
-      c.FParts.back().Kind = ptEmptyTag;
+    TScan& s = Of(UserData);
+    s.FlushText();
+    s.FCarriedName = Name;
+    // expat reports "<name/>" as a start and an end whose end spans no bytes of its own; both
+    // come in one run of expat, so the start is still waiting.
+    if (XML_GetCurrentByteCount(s.FParser) == 0 && s.FCount > 0 &&
+        s.FParts[s.FCount - 1].Kind == ptStartTag) {
+      s.FParts[s.FCount - 1].Kind = ptEmptyTag;
       return;
     }
-    c.Add(ptEndTag, c.FCarriedName);
+    s.Add(ptEndTag, s.FCarriedName);
   }
 
   static void XMLCALL CharacterData(void* UserData, const XML_Char* S, int Len) {
-    TCollector& c = Of(UserData);
-    (c.FInCdata ? c.FCdata : c.FText).append(S, static_cast<std::size_t>(Len));
+    TScan& s = Of(UserData);
+    const auto length = static_cast<std::size_t>(Len);
+    if (!s.FInCdata)
+      s.AppendText(S, length);
+    else if (s.FCdata.size() < s.Limit())
+      s.FCdata.append(S, std::min(length, s.Limit() - s.FCdata.size()));
   }
 
   static void XMLCALL StartCdata(void* UserData) {
-    TCollector& c = Of(UserData);
-    c.FlushText();
-    c.FInCdata = true;
-    c.FCdata.clear();
+    TScan& s = Of(UserData);
+    s.FlushText();
+    s.FInCdata = true;
+    s.FCdata.clear();
   }
 
   static void XMLCALL EndCdata(void* UserData) {
-    TCollector& c = Of(UserData);
-    c.FInCdata = false;
-    c.Add(ptCData, c.FCarriedName, std::move(c.FCdata));
-    c.FCdata.clear();
+    TScan& s = Of(UserData);
+    s.FInCdata = false;
+    s.Add(ptCData, s.FCarriedName).Content.assign(s.FCdata);
+    s.FCdata.clear();
   }
 
   // expat reports the tags of an entity's text without their own bytes, so "<x/>" from an
@@ -241,10 +493,10 @@ private:
   static void XMLCALL EntityDecl(void* UserData, const XML_Char* Name, int IsParameter,
                                  const XML_Char* Value, int Length, const XML_Char*,
                                  const XML_Char*, const XML_Char*, const XML_Char*) {
-    TCollector& c = Of(UserData);
+    TScan& s = Of(UserData);
     if (IsParameter || !Value || !std::memchr(Value, '<', static_cast<std::size_t>(Length))) return;
-    c.FStopReason = std::string("entity \"") + Name + "\" holds markup, which is not read";
-    XML_StopParser(c.FParser, XML_FALSE);
+    s.FStopReason = std::string("entity \"") + Name + "\" holds markup, which is not read";
+    XML_StopParser(s.FParser, XML_FALSE);
   }
 
   static int XMLCALL ExternalEntity(XML_Parser, const XML_Char*, const XML_Char*, const XML_Char*,
@@ -252,82 +504,74 @@ private:
     return XML_STATUS_ERROR;
   }
 
-  XML_Parser FParser;
-  std::string_view FDocument;
-  std::vector<TXmlParser::TPart>& FParts;
+  TXmlParser& FOwner;
+  const std::size_t FPieceSize = FOwner.FPieceSize;
+  TBudget FBudget; // outlives the parser, whose blocks it counts
+  std::unique_ptr<XML_ParserStruct, TParserFree> FParserOwner;
+  XML_Parser FParser = nullptr;
+  std::uint64_t FOffset = 0; // of the next piece in the document
+  bool FSuspended = false;   // expat stopped with parts waiting
+  bool FStopping = false;    // asked to stop in this run
+  bool FFinished = false;
+  std::vector<TPart> FParts; // FParts[FNext, FCount) wait; kept to be filled anew
+  std::size_t FCount = 0;
+  std::size_t FNext = 0;
+  std::string FErrorMessage; // empty when the document is well-formed
+  int FErrorLine = 0;
   std::string FStopReason;
   bool FSawElement = false;
   std::string FCarriedName;
-  std::string FText;
+  std::string FText; // the text so far, normalised and cut
+  bool FTextStarted = false;
+  bool FPendingBlank = false;
   std::string FCdata;
   bool FInCdata = false;
 };
 
-struct TParserFree {
-  void operator()(XML_Parser P) const { XML_ParserFree(P); }
-};
+TXmlParser::TXmlParser() = default;
+TXmlParser::~TXmlParser() = default;
 
-} // namespace
+void TXmlParser::SetPieceSize(std::size_t Bytes) {
+  // expat takes a piece's length as an int.
+  FPieceSize = std::clamp<std::size_t>(Bytes, 1, std::size_t(1) << 30);
+}
 
 void TXmlParser::LoadFromFile(const std::string& FileName) {
-  FDocument = ReadFileBytes(FileName);
+  auto file = std::make_unique<TFileReader>(FileName);
+  FScan.reset();
+  FFile = std::move(file);
+  std::string().swap(FDocument);
   FFileName = FileName;
   StartScan();
 }
 
 void TXmlParser::LoadFromBuffer(std::string_view Document, std::string_view FileName) {
+  FScan.reset();
+  FFile.reset();
   FDocument.assign(Document);
   FFileName.assign(FileName);
   StartScan();
 }
 
-void TXmlParser::StartScan() {
-  FParts.clear();
-  FErrorMessage.clear();
-  FErrorLine = 0;
-  FNext = 0;
-  FCur = nullptr;
+std::size_t TXmlParser::ReadPiece(std::uint64_t Offset, char* Buffer, std::size_t Count) {
+  if (FFile) return FFile->ReadAt(Offset, Buffer, Count);
+  if (Offset >= FDocument.size()) return 0;
+  const std::size_t n = std::min<std::size_t>(Count, FDocument.size() - std::size_t(Offset));
+  std::memcpy(Buffer, FDocument.data() + Offset, n);
+  return n;
+}
 
-  std::unique_ptr<XML_ParserStruct, TParserFree> parser(XML_ParserCreate(nullptr));
-  if (!parser) throw Exception("Out of memory");
-  XML_Parser p = parser.get();
-  if (!XML_SetParamEntityParsing(p, XML_PARAM_ENTITY_PARSING_NEVER) ||
-      !XML_SetBillionLaughsAttackProtectionMaximumAmplification(p, MaximumAmplification) ||
-      !XML_SetBillionLaughsAttackProtectionActivationThreshold(p, ExpansionThreshold))
-    throw Exception("The XML scanner cannot bound entity expansion");
-  TCollector collector(p, FDocument, FParts);
-  // expat takes the length as an int: hand it the document in pieces.
-  constexpr std::size_t Piece = std::size_t(1) << 30;
-  std::string_view rest = FDocument;
-  bool ok = true;
-  do {
-    std::string_view piece = rest.substr(0, Piece);
-    rest.remove_prefix(piece.size());
-    ok = XML_Parse(p, piece.data(), static_cast<int>(piece.size()), rest.empty()) == XML_STATUS_OK;
-  } while (ok && !rest.empty());
-  // Text before the fault is a part of its own, delivered before the error.
-  collector.FlushText();
-  if (ok) return;
-  XML_Error code = XML_GetErrorCode(p);
-  // A document that never opens an element has only its prolog: no tags, no fault.
-  if (code == XML_ERROR_NO_ELEMENTS && !collector.SawElement()) return;
-  FErrorLine = static_cast<int>(XML_GetCurrentLineNumber(p));
-  FErrorMessage = code == XML_ERROR_ABORTED ? collector.StopReason() : XML_ErrorString(code);
+void TXmlParser::StartScan() {
+  FCur = nullptr;
+  FScan.reset(); // the old parser goes before the new one is made
+  FScan = std::make_unique<TScan>(*this);
 }
 
 bool TXmlParser::Scan() {
-  if (FNext < FParts.size()) {
-    FCur = &FParts[FNext++];
-    return true;
-  }
   FCur = nullptr;
-  if (!FErrorMessage.empty()) {
-    std::string where = FFileName.empty() ? std::string() : " in file \"" + FFileName + "\"";
-    throw EXmlError("Invalid XML" + where + ", line " + std::to_string(FErrorLine) + ": " +
-                        FErrorMessage,
-                    FErrorLine, FErrorMessage);
-  }
-  return false;
+  if (!FScan) return false;
+  FCur = FScan->Next();
+  return FCur != nullptr;
 }
 
 std::string_view TXmlParser::CurAttr(std::string_view Name) const {

@@ -3,10 +3,18 @@
 // bounded, so a hostile document fails fast instead of exhausting memory. Only what is written
 // in the document is delivered: attribute defaults of an internal DTD are left out, and an
 // entity whose text holds markup is refused, so every tag is one of the document's own.
+//
+// The document is handed to expat in pieces and each part is passed on as expat delivers it:
+// what the scanner holds at a time is one piece, the part being read and what expat needs for
+// the token it stands in (bounded by MemoryLimit), whatever the size of the document.
 #pragma once
 
 #include "platform/rtl/sysutils.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,11 +45,35 @@ public:
 
 class TXmlParser {
 public:
-  // Reads the whole file, for reading only; raises EFOpenError when it cannot be opened.
-  // Errors of the document then name the file.
+  // How many bytes of the document expat is handed at a time.
+  static constexpr std::size_t DefaultPieceSize = 64 * 1024;
+  // What expat may allocate for one document: its buffer holds the token being read (a tag
+  // with its attributes, a comment, a name) and a piece, and grows by doubling, so a token of
+  // up to a quarter of it is read; the open elements and every name met count too. A document
+  // that needs more is refused with EXmlError. Team-build files and form definitions are a
+  // few kilobytes.
+  static constexpr std::size_t MemoryLimit = 8 * 1024 * 1024;
+
+  TXmlParser();
+  ~TXmlParser();
+  TXmlParser(const TXmlParser&) = delete;
+  TXmlParser& operator=(const TXmlParser&) = delete;
+
+  // Opens the file for reading only (others may read and write it meanwhile); raises
+  // EFOpenError when it cannot be opened. It is read piece by piece while scanning, and
+  // errors of the document name it.
   void LoadFromFile(const std::string& FileName);
-  // FileName, when given, is what errors of the document name.
+  // Keeps a copy of Document; FileName, when given, is what errors of the document name.
   void LoadFromBuffer(std::string_view Document, std::string_view FileName = {});
+
+  // Contents longer than Bytes are cut to their first Bytes bytes (a text after its
+  // normalisation): a reader that uses only the start of each text keeps no more of a long
+  // one. Unlimited unless set; holds for the parts read after the call.
+  void SetContentLimit(std::size_t Bytes) { FContentLimit = Bytes; }
+  // How many bytes expat is handed at a time, at least 1 (a piece ends after its last line
+  // break, where expat reads a cut as it reads the whole); holds from the next load or
+  // StartScan.
+  void SetPieceSize(std::size_t Bytes);
 
   // Goes back to the beginning of the document.
   void StartScan();
@@ -76,6 +108,7 @@ public:
     return FCur ? FCur->Attributes : FNoAttributes;
   }
 
+private:
   struct TPart {
     TPartType Kind = ptNone;
     std::string Name;
@@ -83,14 +116,18 @@ public:
     std::vector<TAttribute> Attributes;
     int Line = 0;
   };
+  // One pass over the document: expat, the parts it has delivered and not yet handed on.
+  struct TScan;
 
-private:
-  std::string FDocument;
+  // Copies up to Count bytes of the document from Offset into Buffer; fewer only at its end.
+  std::size_t ReadPiece(std::uint64_t Offset, char* Buffer, std::size_t Count);
+
+  std::unique_ptr<TFileReader> FFile; // the document when it comes from a file
+  std::string FDocument;              // else its bytes
   std::string FFileName;
-  std::vector<TPart> FParts;
-  std::string FErrorMessage; // empty when the document is well-formed
-  int FErrorLine = 0;
-  std::size_t FNext = 0;
+  std::size_t FContentLimit = std::numeric_limits<std::size_t>::max();
+  std::size_t FPieceSize = DefaultPieceSize;
+  std::unique_ptr<TScan> FScan;
   const TPart* FCur = nullptr;
   std::string FEmpty;
   std::vector<TAttribute> FNoAttributes;

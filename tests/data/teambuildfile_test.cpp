@@ -3,6 +3,8 @@
 #include "platform/rtl/inifiles.h"
 #include "platform/rtl/xmlparser.h"
 
+#include "heapgauge.h"
+#include "largefile.h"
 #include "tempfolder.h"
 
 #include <chrono>
@@ -339,6 +341,81 @@ TEST_F(TeamBuildFileTest, EveryFileReaderRefusesAFifoOrADeviceAtOnce) {
     }
   }
   EXPECT_EQ(team, Untouched());
+}
+
+TEST_F(TeamBuildFileTest, HostileFilesReadInBoundedMemoryOrFailClearly) {
+  constexpr std::size_t MiB = std::size_t(1) << 20;
+  constexpr std::size_t HeapBound = MiB; // the scanner's own heap, beside expat's bounded part
+  const std::string head = "<?xml version=\"1.0\" encoding=\"ASCII\"?>\r\n"
+                           "<gwteambuild version=\"1.1\">\r\n";
+  std::string blocks;
+  for (int i = 0; i < 7; ++i) blocks += Block;
+  const std::string tail = blocks + "</gwteambuild>\r\n";
+  TTeamBuild monks;
+  for (auto& c : monks) c = C(3, 0, {0, 0, 0, 0, 0, 0, 0, 2});
+  struct Case {
+    std::string what;
+    std::string head, filler;
+    std::size_t bytes;
+    std::string tail;
+    TTeamBuild team;
+  } cases[] = {
+      {"blanks between the blocks", head + Block, "    \t  \r\n", 50 * MiB, tail, monks},
+      {"a file of blanks", "", " \t\r\n  ", 50 * MiB, "", Team({})},
+      {"a file of text without a tag", "", "resurrectionsignet Monk\r\n", 20 * MiB, "", Team({})},
+      {"elements the reader looks past between the blocks", head + Block,
+       "<junk kind=\"x\">text</junk>\r\n<a/>", 20 * MiB, tail, monks},
+      {"a skill text beyond its length", head + "<gwplayerbuild><skill>resurrectionsignet", "x",
+       20 * MiB, "</skill><skill>barbs</skill></gwplayerbuild>" + tail,
+       [&] {
+         TTeamBuild t = monks;
+         t[0] = C(0, 0, {0, 101}); // cut to 255 bytes, which name no skill
+         return t;
+       }()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = Path("large.gtb");
+    WriteRepeated(path, c.head, c.filler, c.bytes, c.tail);
+    TTeamBuild team = Untouched();
+    const std::size_t growth = PeakHeapGrowth([&] { EXPECT_TRUE(LoadTeamBuild(path, team)); });
+    EXPECT_EQ(team, c.team);
+    EXPECT_LT(growth, HeapBound);
+    std::filesystem::remove(path);
+  }
+
+  // What expat would have to hold beyond its limit is a clear error, and nothing is changed.
+  const std::string reason = "the document needs more than 8 MiB of memory to be read";
+  const std::pair<std::string, std::string> refused[] = {
+      {head + "<gwplayerbuild><classsetup primary=\"", "\"/>" + tail},
+      {head + "<gwplayerbuild><!--", "-->" + tail},
+  };
+  for (const auto& [before, after] : refused) {
+    SCOPED_TRACE(before);
+    const std::string path = Path("huge.gtb");
+    WriteRepeated(path, before, "m", TXmlParser::MemoryLimit, after);
+    TTeamBuild team = Untouched();
+    try {
+      LoadTeamBuild(path, team);
+      ADD_FAILURE() << "no error raised";
+    } catch (const EXmlError& e) {
+      EXPECT_EQ(e.Message(), "Invalid XML in file \"" + path + "\", line 3: " + reason);
+    }
+    EXPECT_EQ(team, Untouched());
+  }
+}
+
+TEST_F(TeamBuildFileTest, ALongSkillTextIsCutTo255Bytes) {
+  const std::string path = Path("long.gtb");
+  WriteRepeated(path, "<gwteambuild><gwplayerbuild><skill>  Resurrection", " signet \r\n",
+                10u << 20, "</skill><skill>barbs</skill></gwplayerbuild></gwteambuild>");
+  TTeamBuildTexts texts;
+  EXPECT_LT(PeakHeapGrowth([&] { texts = ScanTeamBuildXml(path); }), std::size_t(1) << 20);
+  std::string expected = "Resurrection";
+  while (expected.size() < 255) expected += " signet";
+  expected.resize(255);
+  EXPECT_EQ(texts[0].Skills[0], expected);
+  EXPECT_EQ(texts[0].Skills[1], "barbs");
 }
 
 } // namespace

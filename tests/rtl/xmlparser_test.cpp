@@ -1,11 +1,14 @@
 #include "platform/rtl/xmlparser.h"
 
+#include "heapgauge.h"
+#include "largefile.h"
 #include "tempfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -299,6 +302,375 @@ TEST_F(XmlFileTest, MalformedDocumentRaisesAfterThePartsBeforeTheFaultWithFileAn
 
   EXPECT_EQ(ScanError("<r>"), "Invalid XML, line 1: no element found");
   EXPECT_THROW(parser.LoadFromFile((Dir / "none.gtb").string()), EFOpenError);
+}
+
+// Everything a scan delivers, one line per part with its attributes and their lines, and the
+// error it ends with; text, so that a difference reads plainly.
+struct Scanned {
+  std::vector<std::string> parts;
+  std::string error;
+  bool operator==(const Scanned&) const = default;
+};
+
+void PrintTo(const Scanned& s, std::ostream* os) {
+  for (const auto& p : s.parts) *os << "\n  " << p;
+  *os << "\n  error: " << s.error;
+}
+
+Scanned ScanAll(TXmlParser& parser) {
+  Scanned s;
+  try {
+    while (parser.Scan()) {
+      std::string p = std::to_string(int(parser.CurPartType())) + " " + parser.CurName() + " [" +
+                      parser.CurContent() + "] line " + std::to_string(parser.CurLine());
+      for (const auto& a : parser.CurAttributes())
+        p += " " + a.Name + "=[" + a.Value + "]@" + std::to_string(a.Line);
+      s.parts.push_back(std::move(p));
+    }
+  } catch (const EXmlError& e) {
+    s.error = e.Message();
+  }
+  return s;
+}
+
+Scanned ScanInPieces(std::string_view document, std::size_t piece,
+                     std::size_t limit = std::size_t(-1)) {
+  TXmlParser parser;
+  parser.SetPieceSize(piece);
+  parser.SetContentLimit(limit);
+  parser.LoadFromBuffer(document);
+  return ScanAll(parser);
+}
+
+// Documents whose every byte may fall at the end of a piece: tags and attributes over several
+// lines, CR LF, references, multi-byte characters, CDATA, comments, and faults at the end.
+const std::vector<std::pair<std::string, std::string>>& PieceDocuments() {
+  static const std::vector<std::pair<std::string, std::string>> documents = {
+      {"a team build",
+       "<?xml version=\"1.0\" encoding=\"ASCII\"?>\r\n<gwteambuild version=\"1.0\">\r\n"
+       "  <gwplayerbuild version=\"1.1\">\r\n    <classsetup primary=\"Monk\"\r\n"
+       "      secondary='Ranger' />\r\n    <skillbar>\r\n      <skill />\r\n"
+       "      <skill>  Resurrection \r\n\t Signet  </skill>\r\n"
+       "      <skill><![CDATA[ barbs ]]></skill>\r\n    </skillbar>\r\n"
+       "  </gwplayerbuild>\r\n</gwteambuild>\r\n"},
+      {"UTF-8 in names, texts, values and CDATA",
+       "<St\xC3\xA4rke \xC3\xA9t\xC3\xA9=\"\xE2\x82\xAC \xF0\x9F\x98\x80\">"
+       "\xC3\xA4\xC3\xB6 \xE2\x82\xAC\r\n\xF0\x9F\x98\x80<![CDATA[\xE2\x82\xAC]]]]>"
+       "</St\xC3\xA4rke>"},
+      {"Windows-1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<r a=\"\x80\xE4\">"
+                       "M\xF6nch \x99</r>"},
+      {"UTF-16LE",
+       std::string("\xFF\xFE<\0r\0 \0a\0=\0'\0\xE4\0'\0>\0x\0 \0 \0y\0<\0/\0r\0>\0", 30)},
+      {"UTF-16 told by its zero bytes", std::string("\t\0<\0r\0>\0\n\0x\0<\0/\0r\0>\0", 20)},
+      {"references, a DTD, comments and processing instructions",
+       "<!DOCTYPE r [\n<!ENTITY e \"  entity \n text \">\n<!-- in the DTD -->\n]>\n"
+       "<?app some data?>\n<r x=\"&e;&amp;&#x4D;\n&#10;\">&amp;a&#65;&#x42; &e; <!-- c -->"
+       "after\r<?pi data?>\n\n<x/>  </r>\n<!-- after -->\n"},
+      {"long runs of blanks and a long text", "<r>" + std::string(300, ' ') + "\r\n\t" +
+                                                  std::string(50, 'a') + std::string(80, ' ') +
+                                                  std::string(50, 'b') + "\r\n</r>"},
+      {"a mismatched tag", "<r>\r\n  <skill>a</skill>\r\n  <skill>b</skil>\r\n</r>"},
+      {"cut off inside a tag", "<r>\r\n  <skill>a</skill>\r\n  <skill a=\"1"},
+      {"cut off after text", "<r>\r\n  text"},
+      {"an undefined entity", "<r>\n  abc &nosuch; def</r>"},
+      {"an entity holding markup", "<!DOCTYPE r [\n<!ENTITY e \"<x/>\">]>\n<r>&e;</r>"},
+      {"a byte ASCII lacks", "<?xml version=\"1.0\" encoding=\"ASCII\"?>\r\n<r>ab\xE4</r>"},
+      {"text after the root", "<r/>\r\nafter"},
+      {"no element at all", "<?xml version=\"1.0\"?>\r\n<!-- c -->\r\n<?app?>\r\n  \r\n"},
+  };
+  return documents;
+}
+
+TEST(XmlParserTest, EveryPieceSizeGivesThePartsAndTheErrorOfOneWholePiece) {
+  for (const auto& [what, document] : PieceDocuments()) {
+    SCOPED_TRACE(what);
+    const Scanned whole = ScanInPieces(document, document.size() + 1);
+    ASSERT_FALSE(whole.parts.empty() && whole.error.empty() && what != "no element at all");
+    for (std::size_t piece = 1; piece <= document.size(); ++piece) {
+      SCOPED_TRACE("pieces of " + std::to_string(piece));
+      ASSERT_EQ(ScanInPieces(document, piece), whole);
+    }
+  }
+}
+
+TEST(XmlParserTest, PiecesEndWhereExpatReadsTheSameWhateverFollows) {
+  // Some cuts expat does not read alike: a text that runs into "]]>" is refused whole, a word
+  // after the root element is taken for a whole one, and after the root a CR at a piece's end
+  // and the LF that starts the next are two lines. Pieces end after a line break, so any
+  // piece that holds a whole line reads as one piece.
+  const std::pair<std::string, std::string> documents[] = {
+      {"<r/>\r\n<!-- c -->\r\n  word=\"x\"", "line 3: not well-formed (invalid token)"},
+      {"<r>\r\n</r>\r\n\r\n\r\n  <?pi x?>\r\n \r\n<a/>", "line 7: junk after document element"},
+      {"<r/> <!-- a > b --> \r\n#name x", "line 2: junk after document element"},
+      {"<r/>\r\n\r\r\n\r\n\rx", "line 6: junk after document element"},
+      {"<r>\r\n  some text\r\n  and more ]]> text</r>", "line 3: not well-formed (invalid token)"},
+      {"<r>\r\n  <![CDATA[ a ]] b ]]>\r\n  a]b]]>\r\n</r>",
+       "line 3: not well-formed (invalid token)"},
+  };
+  for (const auto& [document, error] : documents) {
+    SCOPED_TRACE(document);
+    const Scanned whole = ScanInPieces(document, document.size() + 1);
+    EXPECT_EQ(whole.error, "Invalid XML, " + error);
+    std::size_t longestLine = 0;
+    for (std::size_t start = 0; start < document.size();) {
+      std::size_t end = std::min(document.find('\n', start), document.size() - 1) + 1;
+      longestLine = std::max(longestLine, end - start);
+      start = end;
+    }
+    for (std::size_t piece = longestLine; piece <= document.size(); ++piece)
+      EXPECT_EQ(ScanInPieces(document, piece), whole) << "pieces of " << piece;
+  }
+}
+
+class XmlPieceFileTest : public TempFolderTest {};
+
+TEST_F(XmlPieceFileTest, AFileReadInPiecesGivesWhatItsBytesGive) {
+  for (const auto& [what, document] : PieceDocuments()) {
+    SCOPED_TRACE(what);
+    const std::string path = Write("doc.xml", document);
+    Scanned expected = ScanInPieces(document, document.size() + 1);
+    // Errors name the file.
+    if (!expected.error.empty())
+      expected.error.replace(0, std::string("Invalid XML").size(),
+                             "Invalid XML in file \"" + path + "\"");
+    for (std::size_t piece : {std::size_t(1), std::size_t(7), TXmlParser::DefaultPieceSize}) {
+      SCOPED_TRACE("pieces of " + std::to_string(piece));
+      TXmlParser parser;
+      parser.SetPieceSize(piece);
+      parser.LoadFromFile(path);
+      EXPECT_EQ(ScanAll(parser), expected);
+      parser.StartScan(); // from the beginning, in the same pieces
+      EXPECT_EQ(ScanAll(parser), expected);
+    }
+  }
+}
+
+TEST(XmlParserTest, AContentLimitKeepsTheStartOfEveryContent) {
+  const std::string document =
+      "<!-- a comment --><?app pi data?><r>  alpha \r\n\t beta  &amp;  gamma\t</r>"
+      "<!-- x -->" // after the root, so the texts above end where they should
+      ;
+  const std::string body = "<r>  alpha \r\n\t beta  &amp;  gamma\t"
+                           "<x/>\r\n  \t\r\n<![CDATA[  cdata \t text ]]>"
+                           "<y>  </y>s<![CDATA[]]>t</r>";
+  for (const std::string& doc : {document, body}) {
+    SCOPED_TRACE(doc);
+    const Scanned full = ScanInPieces(doc, doc.size());
+    for (std::size_t limit : {0, 1, 2, 5, 6, 7, 11, 12, 13, 100}) {
+      SCOPED_TRACE("limit " + std::to_string(limit));
+      // What the limit should give: every content of the unlimited scan, cut.
+      TXmlParser parser;
+      parser.LoadFromBuffer(doc);
+      Scanned cut;
+      while (parser.Scan()) {
+        std::string content = parser.CurContent().substr(0, limit);
+        cut.parts.push_back(std::to_string(int(parser.CurPartType())) + " " + parser.CurName() +
+                            " [" + content + "] line " + std::to_string(parser.CurLine()));
+      }
+      for (std::size_t piece : {std::size_t(1), std::size_t(3), doc.size()})
+        EXPECT_EQ(ScanInPieces(doc, piece, limit), cut) << "pieces of " << piece;
+    }
+    EXPECT_EQ(ScanInPieces(doc, 1, std::size_t(-1)), full);
+  }
+}
+
+TEST(XmlParserTest, TwoScansAtOnceKeepToTheirOwnDocuments) {
+  // Two parsers read by turns, each in small pieces: neither disturbs the other's parts or
+  // the memory counted for it.
+  auto document = [](std::string_view what) {
+    for (const auto& [name, text] : PieceDocuments())
+      if (name == what) return text;
+    return std::string();
+  };
+  const std::string a = document("a team build");
+  const std::string b = document("references, a DTD, comments and processing instructions");
+  TXmlParser first;
+  TXmlParser second;
+  first.SetPieceSize(5);
+  second.SetPieceSize(3);
+  first.LoadFromBuffer(a);
+  second.LoadFromBuffer(b);
+  Scanned one, two;
+  for (bool more = true; more;) {
+    more = false;
+    if (first.Scan()) {
+      one.parts.push_back(first.CurName() + " [" + first.CurContent() + "]");
+      more = true;
+    }
+    if (second.Scan()) {
+      two.parts.push_back(second.CurName() + " [" + second.CurContent() + "]");
+      more = true;
+    }
+  }
+  auto alone = [](const std::string& doc) {
+    TXmlParser parser;
+    parser.LoadFromBuffer(doc);
+    Scanned s;
+    while (parser.Scan()) s.parts.push_back(parser.CurName() + " [" + parser.CurContent() + "]");
+    return s;
+  };
+  EXPECT_EQ(one, alone(a));
+  EXPECT_EQ(two, alone(b));
+  EXPECT_GT(one.parts.size(), 10u);
+}
+
+TEST(XmlParserTest, ADocumentDeclaredAsciiReadsAsUsAscii) {
+  // The team-build writer declares "ASCII"; it must read exactly as expat's own US-ASCII,
+  // every byte value in a text, a value and a name, with its errors, whether the declaration
+  // comes whole in the first piece or byte by byte.
+  for (int byte = 0; byte < 256; ++byte) {
+    SCOPED_TRACE(byte);
+    const std::string c(1, char(byte));
+    for (const std::string& body : {"<r>a" + c + "b</r>", "<r a=\"" + c + "\"/>", "<r" + c + "/>",
+                                    "<r>&#" + std::to_string(byte) + ";</r>"}) {
+      auto read = [&](const std::string& encoding, std::size_t piece) {
+        Scanned s =
+            ScanInPieces("<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n" + body, piece);
+        EXPECT_FALSE(s.parts.empty());
+        if (!s.parts.empty()) s.parts.front().clear(); // the declaration names its encoding
+        return s;
+      };
+      const Scanned usAscii = read("US-ASCII", TXmlParser::DefaultPieceSize);
+      EXPECT_EQ(read("ASCII", TXmlParser::DefaultPieceSize), usAscii);
+      EXPECT_EQ(read("ascii", TXmlParser::DefaultPieceSize), usAscii);
+      EXPECT_EQ(read("ASCII", 1), usAscii);
+    }
+  }
+  // Declarations that only seem to name ASCII read as expat reads them, which a document
+  // given byte by byte shows.
+  for (const std::string document : {
+           "<?xml version=\"encoding='ASCII'\"?><r>\xC3\xA4</r>",
+           "<?xml encoding=\"ASCII\" version=\"1.0\"?><r/>",
+           "<?xml version=\"1.0\" encoding=\"ASCII\"\xC3\xA4?><r/>",
+           "<?xml version='1.0' encoding='ascii' ?><r>\xC3\xA4</r>",
+           "<?xml version=\"1.0\"encoding=\"ASCII\"?><r/>",
+           "<?xml encodin\xC3\x8CK>r<?xml version=\"1.0\" encoding=\"ASCII\"?><r/>",
+           "<?xmlx version=\"1.0\" encoding=\"ASCII\"?><r>\xC3\xA4</r>",
+       }) {
+    SCOPED_TRACE(document);
+    EXPECT_EQ(ScanInPieces(document, TXmlParser::DefaultPieceSize), ScanInPieces(document, 1));
+  }
+  // After a byte-order mark the declaration still rules: bytes beyond ASCII are errors.
+  EXPECT_EQ(ScanError("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ASCII\"?>\n<r>\xC3\xA4</r>"),
+            "Invalid XML, line 2: not well-formed (invalid token)");
+}
+
+TEST_F(XmlPieceFileTest, LargeDocumentsAreReadInBoundedMemory) {
+  constexpr std::size_t Large = 30u << 20;
+  constexpr std::size_t HeapBound = 1u << 20;
+  const std::string words = "word \t\r\n  word\r\n";
+  // The text as the limit keeps it: the normalised words, cut.
+  std::string keptText;
+  while (keptText.size() < 255) keptText += "word ";
+  keptText.resize(255);
+  struct Case {
+    std::string what;
+    std::string head, filler, tail;
+    std::size_t limit;
+    std::vector<std::string> parts; // the first ones, name and content
+    std::size_t count;              // how many parts there are besides one per filler
+    bool partPerFiller;
+  } cases[] = {
+      {"blanks between tags, without a limit",
+       "<r>",
+       "  \t \r\n",
+       "<x/></r>",
+       std::size_t(-1),
+       {"r []", "x []", "r []"},
+       3,
+       false},
+      {"a long text under a limit",
+       "<r><skill>",
+       words,
+       "</skill></r>",
+       255,
+       {"r []", "skill []", "skill [" + keptText + "]", "skill []"},
+       5,
+       false},
+      {"a long CDATA section under a limit",
+       "<r><![CDATA[",
+       "x",
+       "]]></r>",
+       3,
+       {"r []", "r [xxx]", "r []"},
+       3,
+       false},
+      {"many elements", "<r>", "<a/>\r\n", "</r>", 255, {"r []", "a []", "a []"}, 2, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = Path("large.xml");
+    const std::size_t fillers = WriteRepeated(path, c.head, c.filler, Large, c.tail);
+    std::vector<std::string> first;
+    std::size_t count = 0;
+    const std::size_t growth = PeakHeapGrowth([&] {
+      TXmlParser parser;
+      parser.SetContentLimit(c.limit);
+      parser.LoadFromFile(path);
+      while (parser.Scan()) {
+        if (first.size() < c.parts.size())
+          first.push_back(parser.CurName() + " [" + parser.CurContent() + "]");
+        ++count;
+      }
+    });
+    EXPECT_EQ(first, c.parts);
+    EXPECT_EQ(count, c.count + (c.partPerFiller ? fillers : 0));
+    EXPECT_LT(growth, HeapBound);
+    std::filesystem::remove(path);
+  }
+}
+
+TEST_F(XmlPieceFileTest, WhatExpatCannotHoldWithinTheLimitIsRefusedWithAClearError) {
+  const std::size_t huge = TXmlParser::MemoryLimit;
+  const std::string reason = "the document needs more than 8 MiB of memory to be read";
+  struct Case {
+    std::string what;
+    std::string head, filler, tail;
+  } cases[] = {
+      {"an attribute value", "<r>\r\n<skill a=\"", "v", "\"/></r>"},
+      {"an attribute name", "<r>\r\n<skill a", "n", "=\"1\"/></r>"},
+      {"an element name", "<r>\r\n<skill", "n", "/></r>"},
+      {"a comment", "<r>\r\n<!--", "c", "--></r>"},
+      {"a processing instruction", "<r>\r\n<?pi ", "p", "?></r>"},
+      {"many attributes", "<r>\r\n<skill", " a=\"\"", "/></r>"},
+      {"deep nesting", "<r>\r\n", "<skill>", ""},
+      {"many names", "<r>\r\n", "", "</r>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string filler = c.filler;
+    if (c.what == "many attributes") // names of their own, as duplicates are refused at once
+      for (int i = 0; i < 100000; ++i) filler += " a" + std::to_string(i) + "=\"\"";
+    if (c.what == "many names") // each name of its own, as expat keeps every name it meets
+      for (int i = 0; i < 500000; ++i) filler += "<n" + std::to_string(i) + "/>";
+    const std::string path = Path("huge.xml");
+    WriteRepeated(path, c.head, filler, huge, c.tail);
+    TXmlParser parser;
+    parser.LoadFromFile(path);
+    ASSERT_TRUE(parser.Scan());
+    EXPECT_EQ(parser.CurName(), "r");
+    try {
+      while (parser.Scan()) {
+      }
+      ADD_FAILURE() << "no error raised";
+    } catch (const EXmlError& e) {
+      EXPECT_EQ(e.Reason, reason);
+      EXPECT_EQ(e.Message(), "Invalid XML in file \"" + path + "\", line " +
+                                 std::to_string(e.Line) + ": " + reason);
+      if (c.what != "deep nesting" && c.what != "many names") {
+        EXPECT_EQ(e.Line, 2);
+      }
+    }
+    std::filesystem::remove(path);
+  }
+  // Below the limit a long token is read whole.
+  const std::string value(1u << 20, 'v');
+  TXmlParser parser;
+  parser.LoadFromBuffer("<r a=\"" + value + "\"><!--" + value + "--></r>");
+  ASSERT_TRUE(parser.Scan());
+  EXPECT_EQ(parser.CurAttr("a"), value);
+  ASSERT_TRUE(parser.Scan());
+  EXPECT_EQ(parser.CurContent(), value);
 }
 
 } // namespace

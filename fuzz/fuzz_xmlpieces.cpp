@@ -1,0 +1,80 @@
+// The XML scanner on any bytes: read in pieces of any size, and under any content limit, it
+// gives the parts and the error of one whole piece, the contents cut to the limit. The first
+// two bytes choose the piece size and the limit; the rest is the document.
+#include "platform/rtl/xmlparser.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TScanned {
+  std::vector<std::string> Parts;
+  std::string Error;
+};
+
+// Every part and the error; each content cut to CutTo bytes.
+TScanned Scan(std::string_view Document, std::size_t Piece, std::size_t Limit, std::size_t CutTo) {
+  TXmlParser parser;
+  parser.SetPieceSize(Piece);
+  parser.SetContentLimit(Limit);
+  parser.LoadFromBuffer(Document);
+  TScanned s;
+  try {
+    while (parser.Scan()) {
+      std::string p = std::to_string(int(parser.CurPartType())) + '\0' + parser.CurName() + '\0' +
+                      parser.CurContent().substr(0, CutTo) + '\0' +
+                      std::to_string(parser.CurLine());
+      for (const auto& a : parser.CurAttributes())
+        p += '\0' + a.Name + '\0' + a.Value + '\0' + std::to_string(a.Line);
+      s.Parts.push_back(std::move(p));
+    }
+  } catch (const EXmlError& e) {
+    s.Error = e.Message();
+  }
+  return s;
+}
+
+std::size_t LongestLine(std::string_view Document) {
+  std::size_t longest = 0;
+  for (std::size_t start = 0; start < Document.size();) {
+    const std::size_t end = std::min(Document.find('\n', start), Document.size() - 1) + 1;
+    longest = std::max(longest, end - start);
+    start = end;
+  }
+  return longest;
+}
+
+// Pieces that hold every line read as one piece. Shorter ones may cut a malformed document
+// where expat reads differently (a text that runs into "]]>", a word or a quoted literal
+// after the root element): a fault is then found too, after the same parts but the last.
+bool Same(const TScanned& Pieces, const TScanned& Whole, bool HoldLines) {
+  if (Pieces.Parts == Whole.Parts && Pieces.Error == Whole.Error) return true;
+  if (HoldLines || Whole.Error.empty() || Pieces.Error.empty()) return false;
+  const std::size_t shared = std::min(Pieces.Parts.size(), Whole.Parts.size());
+  const std::size_t compared = shared == 0 ? 0 : shared - 1;
+  return std::max(Pieces.Parts.size(), Whole.Parts.size()) <= shared + 1 &&
+         std::equal(Pieces.Parts.begin(), Pieces.Parts.begin() + long(compared),
+                    Whole.Parts.begin());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+  if (Size < 2) return 0;
+  const std::size_t piece = std::size_t(Data[0]) + 1;
+  const std::size_t limit = Data[1];
+  const std::string_view document(reinterpret_cast<const char*>(Data + 2), Size - 2);
+  const bool holdLines = piece >= LongestLine(document);
+  const std::size_t all = std::size_t(-1);
+  const TScanned whole = Scan(document, document.size() + 1, all, all);
+  if (!Same(Scan(document, piece, all, all), whole, holdLines)) std::abort();
+  // Under a limit every content is the start of the unlimited one.
+  if (!Same(Scan(document, piece, limit, all), Scan(document, document.size() + 1, all, limit),
+            holdLines))
+    std::abort();
+  return 0;
+}

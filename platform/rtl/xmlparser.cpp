@@ -495,7 +495,7 @@ private:
                                  const XML_Char*, const XML_Char*, const XML_Char*) {
     TScan& s = Of(UserData);
     if (IsParameter || !Value || !std::memchr(Value, '<', static_cast<std::size_t>(Length))) return;
-    s.FStopReason = std::string("entity \"") + Name + "\" holds markup, which is not read";
+    s.FStopReason = "entity " + QuotedValue(Name) + " holds markup, which is not read";
     XML_StopParser(s.FParser, XML_FALSE);
   }
 

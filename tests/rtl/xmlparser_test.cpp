@@ -190,6 +190,11 @@ TEST(XmlParserTest, AnEntityThatHoldsMarkupIsRefused) {
                                   "\">]>\n<r>&e;</r>");
     EXPECT_EQ(error, "Invalid XML, line 3: entity \"e\" holds markup, which is not read");
   }
+  // The entity's name is the document's: the message quotes only its start.
+  const std::string name(100000, 'n');
+  EXPECT_EQ(ScanError("<!DOCTYPE r [<!ENTITY " + name + " \"<x/>\">]><r/>"),
+            "Invalid XML, line 1: entity \"" + name.substr(0, 60) +
+                "\u2026\" holds markup, which is not read");
   // Text, references included, is read as before.
   auto parts = Parts("<!DOCTYPE r [<!ENTITY e \"a &#38;amp; b\">]><r>&e;</r>");
   ASSERT_EQ(parts.size(), 4u);

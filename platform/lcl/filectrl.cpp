@@ -102,11 +102,6 @@ void TFileListBox::SetFileType(TFileType Value) {
   UpdateFileList();
 }
 
-void TFileListBox::Loaded() {
-  TListBox::Loaded();
-  UpdateFileList();
-}
-
 bool TFileListBox::IsFolder(int Index) const {
   auto& List = static_cast<QListWidget&>(*Widget());
   if (Index < 0 || Index >= List.count())
@@ -115,8 +110,8 @@ bool TFileListBox::IsFolder(int Index) const {
 }
 
 void TFileListBox::UpdateFileList() {
-  // A form definition sets the mask and the types one after the other: the folder is read
-  // once they are all set.
+  // A form definition sets the mask and the types one after the other; its file list boxes
+  // are given their folders by the windows' code, which lists them then.
   if (Loading()) return;
   const std::vector<std::string> Patterns = MaskPatterns(FMask);
   // Each listed entry: its name's bytes at NameAt in Names, its text as shown, item Shown of
@@ -132,7 +127,6 @@ void TFileListBox::UpdateFileList() {
   QStringList Texts;
   std::string Matched; // the name being matched, in a buffer that is reused
   QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-  const TNameCollator& Collator = NameCollator();
   ForEachFolderEntry(
       IncludeTrailingPathDelimiter(FDirectory), [&](std::string_view Name, bool IsFolder) {
         // Hidden entries stay out, as they do on the handheld.
@@ -149,7 +143,8 @@ void TFileListBox::UpdateFileList() {
                       IsFolder,
                       Decoder.hasError()};
         Names.append(Name);
-        Collator.AppendKey(Shown, Keys);
+        // The collator is opened with the first name to sort: an empty folder needs none.
+        NameCollator().AppendKey(Shown, Keys);
         Texts.append(std::move(Shown));
         Listed.push_back(Entry);
       });

@@ -16,7 +16,8 @@ constexpr TFileType ftDirectory = 2; // sub-folders
 // their base letters, letter case ignored). A name that is no UTF-8 shows the replacement
 // character where a byte cannot be shown, and Items() gives its own bytes. The folder is read
 // anew on every change of Directory, Mask or FileType, also when the new value equals the old
-// one; a folder that cannot be read lists as empty.
+// one (the changes a form definition makes list nothing); a folder that cannot be read lists
+// as empty.
 class TFileListBox : public TListBox {
 public:
   explicit TFileListBox(TComponent* AOwner);
@@ -24,7 +25,8 @@ public:
   const std::string& Directory() const { return FDirectory; }
   // An empty folder name stands for the root folder.
   void SetDirectory(const std::string& Value);
-  // Wildcards * and ?, letter case ignored; several masks are separated by ";".
+  // Wildcards * and ?, letter case of ASCII letters ignored; several masks are separated by
+  // ";".
   const std::string& Mask() const { return FMask; }
   void SetMask(const std::string& Value);
   TFileType FileType() const { return FFileType; }
@@ -34,8 +36,6 @@ public:
   bool IsFolder(int Index) const;
   // Reads the folder again.
   void UpdateFileList();
-
-  void Loaded() override;
 
 private:
   std::string FDirectory;

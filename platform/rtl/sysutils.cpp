@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
@@ -70,6 +71,11 @@ bool SameText(std::string_view A, std::string_view B) {
 bool FileExists(const std::string& Path) {
   struct stat st {};
   return ::stat(Path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool RegularFileExists(const std::string& Path) {
+  struct stat st {};
+  return ::stat(Path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool DirectoryExists(const std::string& Path) {
@@ -287,6 +293,27 @@ std::size_t UTF8SequenceLength(std::string_view S) {
   return length;
 }
 } // namespace
+
+bool IsUTF8(std::string_view Text) {
+  for (std::size_t at = 0; at < Text.size();) {
+    // Names and list items are mostly ASCII: eight bytes at a time there.
+    if (std::uint64_t word; Text.size() - at >= 8) {
+      std::memcpy(&word, Text.data() + at, 8);
+      if ((word & 0x8080808080808080ULL) == 0) {
+        at += 8;
+        continue;
+      }
+    }
+    if (static_cast<unsigned char>(Text[at]) < 0x80) {
+      ++at;
+      continue;
+    }
+    const std::size_t length = UTF8SequenceLength(Text.substr(at));
+    if (length == 0) return false;
+    at += length;
+  }
+  return true;
+}
 
 std::string QuotedValue(std::string_view Value) {
   std::size_t end = 0;

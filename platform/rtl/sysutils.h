@@ -50,6 +50,9 @@ public:
 
 // True when Path names an existing file that is not a folder.
 bool FileExists(const std::string& Path);
+// True when Path names a regular file or a link to one: what the folder listing counts as a
+// file and the readers read (no folder, FIFO, device or socket).
+bool RegularFileExists(const std::string& Path);
 // True when Path names an existing folder.
 bool DirectoryExists(const std::string& Path);
 // Calls Found with the name (its own bytes, whatever their encoding) of each sub-folder and
@@ -149,6 +152,11 @@ inline bool TryStrToInt(std::string_view S, std::int32_t& Value) {
 // As TryStrToInt; raises EConvertError "\"S\" is an invalid integer" instead of failing, with S
 // quoted as QuotedValue quotes it.
 std::int32_t StrToInt(std::string_view S);
+
+// True when Text is well-formed UTF-8 throughout: every sequence complete, none overlong, no
+// surrogate and nothing past U+10FFFF. A name from another system that is not (a Latin-1
+// "Ren\xE9") is shown with replacement characters and must be kept by its bytes.
+bool IsUTF8(std::string_view Text);
 
 // How many characters of a value a message quotes.
 constexpr std::size_t QuotedValueLength = 60;

@@ -38,14 +38,31 @@ protected:
   }
 };
 
-TEST_F(FilesTest, ExistsTellsFilesFromFolders) {
+TEST_F(FilesTest, ExistsTellsFilesFromFoldersAndRegularFilesFromTheRest) {
   std::ofstream(Path("a.txt")) << "x";
   fs::create_directory(Path("sub"));
-  EXPECT_TRUE(FileExists(Path("a.txt")));
-  EXPECT_FALSE(FileExists(Path("sub")));
-  EXPECT_FALSE(FileExists(Path("none")));
-  EXPECT_TRUE(DirectoryExists(Path("sub")));
-  EXPECT_FALSE(DirectoryExists(Path("a.txt")));
+  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0666), 0);
+  fs::create_symlink("a.txt", Path("to-file"));
+  fs::create_symlink("fifo", Path("to-fifo"));
+  fs::create_symlink("sub", Path("to-sub"));
+  fs::create_symlink("none", Path("dangling"));
+  struct Case {
+    const char* name;
+    bool file, regularFile, folder;
+  } cases[] = {
+      {"a.txt", true, true, false},      {"sub", false, false, true},
+      {"none", false, false, false},     {"fifo", true, false, false},
+      {"to-file", true, true, false},    {"to-fifo", true, false, false},
+      {"to-sub", false, false, true},    {"dangling", false, false, false},
+      {"/dev/null", true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = c.name[0] == '/' ? c.name : Path(c.name);
+    EXPECT_EQ(FileExists(path), c.file);
+    EXPECT_EQ(RegularFileExists(path), c.regularFile);
+    EXPECT_EQ(DirectoryExists(path), c.folder);
+  }
   EXPECT_TRUE(DirectoryExists("")); // the root folder
 }
 

@@ -1,7 +1,6 @@
 #include "platform/lcl/filectrl.h"
 
 #include <QListWidget>
-#include <QStringDecoder>
 #include <algorithm>
 #include <cstring>
 #include <fnmatch.h>
@@ -9,6 +8,7 @@
 #include <unicode/ucol.h>
 #include <vector>
 
+#include "platform/lcl/sortkeys_p.h"
 #include "platform/lcl/widgets_p.h"
 #include "platform/rtl/sysutils.h"
 
@@ -57,21 +57,15 @@ public:
   TNameCollator(const TNameCollator&) = delete;
   TNameCollator& operator=(const TNameCollator&) = delete;
 
-  // Appends the sort key of Text to Keys, with its terminating 0: keys compare as byte
-  // strings. Without a collator every key is empty, and the names' bytes decide.
+  // Appends the sort key of Text to Keys (see AppendSortKey). Without a collator every key
+  // is empty, and the names' bytes decide.
   void AppendKey(const QString& Text, std::string& Keys) const {
-    const std::size_t At = Keys.size();
     if (!FCollator) return Keys.push_back('\0');
     const auto* Source = reinterpret_cast<const UChar*>(Text.utf16());
     const auto Length = static_cast<int32_t>(Text.size());
-    for (std::size_t Room = 2 * Text.size() + 16;;) {
-      Keys.resize(At + Room);
-      auto* Key = reinterpret_cast<uint8_t*>(Keys.data() + At);
-      const int32_t Needed =
-          ucol_getSortKey(FCollator, Source, Length, Key, static_cast<int32_t>(Room));
-      if (Needed <= static_cast<int32_t>(Room)) return Keys.resize(At + std::size_t(Needed));
-      Room = static_cast<std::size_t>(Needed);
-    }
+    AppendSortKey(Keys, 2 * Text.size() + 16, [&](std::uint8_t* Key, std::int32_t Room) {
+      return ucol_getSortKey(FCollator, Source, Length, Key, Room);
+    });
   }
 
 private:
@@ -126,7 +120,6 @@ void TFileListBox::UpdateFileList() {
   std::string Names, Keys;
   QStringList Texts;
   std::string Matched; // the name being matched, in a buffer that is reused
-  QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
   ForEachFolderEntry(
       IncludeTrailingPathDelimiter(FDirectory), [&](std::string_view Name, bool IsFolder) {
         // Hidden entries stay out, as they do on the handheld.
@@ -134,14 +127,13 @@ void TFileListBox::UpdateFileList() {
         if (IsFolder ? !(FFileType & ftDirectory)
                      : !(FFileType & ftNormal) || !MatchesMask(Patterns, Matched.assign(Name)))
           return;
-        Decoder.resetState();
-        QString Shown = Decoder.decode(QByteArrayView(Name.data(), Name.size()));
+        QString Shown = ToQString(Name);
         TListed Entry{std::uint32_t(Names.size()),
                       std::uint32_t(Name.size()),
                       std::uint32_t(Texts.size()),
                       Keys.size(),
                       IsFolder,
-                      Decoder.hasError()};
+                      !IsUTF8(Name)};
         Names.append(Name);
         // The collator is opened with the first name to sort: an empty folder needs none.
         NameCollator().AppendKey(Shown, Keys);
@@ -170,7 +162,6 @@ void TFileListBox::UpdateFileList() {
     if (Listed[i].Folder) ++FFolderCount;
     // A name that is no UTF-8 shows the replacement character and keeps its bytes beside.
     if (Listed[i].NoUtf8)
-      List.item(static_cast<int>(i))
-          ->setData(TextBytesRole, TextBytes(std::string(NameOf(Listed[i]))));
+      List.item(static_cast<int>(i))->setData(TextBytesRole, BytesOf(NameOf(Listed[i])));
   }
 }

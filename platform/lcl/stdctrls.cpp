@@ -13,10 +13,8 @@ namespace {
 
 // A new list entry for S, its own bytes kept beside when they are no UTF-8.
 QListWidgetItem* NewItem(const std::string& S) {
-  QString Shown = ToQString(S);
-  auto* Item = new QListWidgetItem(Shown);
-  QVariant Bytes = TextBytes(S, Shown);
-  if (Bytes.isValid()) Item->setData(TextBytesRole, Bytes);
+  auto* Item = new QListWidgetItem(ToQString(S));
+  if (QVariant Bytes = KeptBytes(S); Bytes.isValid()) Item->setData(TextBytesRole, Bytes);
   return Item;
 }
 
@@ -143,9 +141,8 @@ public:
   void Put(int Index, const std::string& S) override {
     Check(Index);
     QListWidgetItem& Item = *List().item(Index);
-    QString Shown = ToQString(S);
-    Item.setData(TextBytesRole, TextBytes(S, Shown));
-    Item.setText(Shown);
+    Item.setData(TextBytesRole, KeptBytes(S));
+    Item.setText(ToQString(S));
   }
   void Insert(int Index, const std::string& S) override {
     if (Index < 0 || Index > Count()) ListIndexError(Index);
@@ -156,10 +153,11 @@ public:
     int Index = Count();
     if (FOwner.Sorted()) {
       // After the equal items, so that equal texts keep the order they came in.
+      const QString Text = Item->text();
       int Low = 0, High = Count();
       while (Low < High) {
         int Middle = (Low + High) / 2;
-        if (TextBefore(Item->text(), List().item(Middle)->text()))
+        if (TextBefore(Text, List().item(Middle)->text()))
           High = Middle;
         else
           Low = Middle + 1;
@@ -183,7 +181,7 @@ public:
     for (int i = 0; i < Added; ++i) {
       const std::string S = Strings.Get(i);
       Texts.append(ToQString(S));
-      if (QVariant Kept = TextBytes(S, Texts.back()); Kept.isValid()) Bytes.emplace_back(i, Kept);
+      if (QVariant Kept = KeptBytes(S); Kept.isValid()) Bytes.emplace_back(i, Kept);
     }
     List().addItems(Texts);
     for (const auto& [Index, Kept] : Bytes)
@@ -274,18 +272,16 @@ public:
   }
   void Put(int Index, const std::string& S) override {
     Check(Index);
-    QString Shown = ToQString(S);
-    Combo().setItemText(Index, Shown);
-    Combo().setItemData(Index, TextBytes(S, Shown), TextBytesRole);
+    Combo().setItemText(Index, ToQString(S));
+    Combo().setItemData(Index, KeptBytes(S), TextBytesRole);
   }
   void Insert(int Index, const std::string& S) override {
     if (Index < 0 || Index > Count()) ListIndexError(Index);
     // A new entry selects nothing by itself, as on the handheld.
     int Before = Combo().currentIndex();
-    QString Shown = ToQString(S);
-    Combo().insertItem(Index, Shown);
-    QVariant Bytes = TextBytes(S, Shown);
-    if (Bytes.isValid()) Combo().setItemData(Index, Bytes, TextBytesRole);
+    Combo().insertItem(Index, ToQString(S));
+    if (QVariant Bytes = KeptBytes(S); Bytes.isValid())
+      Combo().setItemData(Index, Bytes, TextBytesRole);
     if (Before < 0) Combo().setCurrentIndex(-1);
   }
   void Delete(int Index) override {
@@ -362,9 +358,8 @@ std::string TEdit::Text() const {
 }
 
 void TEdit::SetText(const std::string& Value) {
-  QString Shown = ToQString(Value);
-  FBytes = TextBytes(Value, Shown).isValid() ? Value : std::string();
-  static_cast<QLineEdit*>(Widget())->setText(Shown);
+  FBytes = IsUTF8(Value) ? std::string() : Value;
+  static_cast<QLineEdit*>(Widget())->setText(ToQString(Value));
 }
 
 void TEdit::ApplyLook() {

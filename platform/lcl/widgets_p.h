@@ -12,19 +12,29 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
+#include <QStringDecoder>
 #include <QVariant>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/lcl/controls.h"
+#include "platform/rtl/sysutils.h"
 
 class TCustomForm;
 
-inline QString ToQString(const std::string& Text) {
-  return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+// A text as the widgets show it. Well-formed UTF-8 (IsUTF8) comes back from ToStdString as it
+// was, a leading byte-order mark too, which the toolkit's plain conversion would drop; in
+// anything else a byte that cannot be shown becomes the replacement character.
+inline QString ToQString(std::string_view Text) {
+  const QByteArrayView Bytes(Text.data(), static_cast<qsizetype>(Text.size()));
+  if (!Text.starts_with("\xEF\xBB\xBF")) return QString::fromUtf8(Bytes);
+  QStringDecoder Decoder(QStringDecoder::Utf8,
+                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+  return Decoder.decode(Bytes);
 }
 inline std::string ToStdString(const QString& Text) {
   return Text.toUtf8().toStdString();
@@ -34,14 +44,14 @@ inline std::string ToStdString(const QString& Text) {
 // replacement character; list entries and edits keep their own bytes beside, as data of this
 // role, so that they come back intact.
 constexpr int TextBytesRole = Qt::UserRole + 1;
-// The bytes to keep beside Shown, the text shown for Text: none (an invalid value) when
-// Shown gives Text back. Without Shown: Text's bytes.
-inline QVariant TextBytes(const std::string& Text) {
+inline QVariant BytesOf(std::string_view Text) {
   return QByteArray(Text.data(), static_cast<qsizetype>(Text.size()));
 }
-inline QVariant TextBytes(const std::string& Text, const QString& Shown) {
-  if (ToStdString(Shown) == Text) return {};
-  return TextBytes(Text);
+// The bytes to keep beside the text shown for Text: none (an invalid value) when Text shows
+// as itself, which is exactly when it is well-formed UTF-8.
+inline QVariant KeptBytes(std::string_view Text) {
+  if (IsUTF8(Text)) return {};
+  return BytesOf(Text);
 }
 // What an entry stands for: the bytes kept beside it, else its shown text.
 inline std::string StoredText(const QString& Shown, const QVariant& Bytes) {

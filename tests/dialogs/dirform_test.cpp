@@ -517,6 +517,39 @@ TEST_F(DirFormTest, NamesThatAreNoUtf8AreOpenedEnteredAndSavedByTheirBytes) {
   EXPECT_TRUE(FileExists(WithExtension(SharedChosenFile, ".gtb")));
 }
 
+// A folder whose name ends in the first bytes of a UTF-8 sequence, as a Latin-1 system writes
+// "Ren\xE9", is entered by its own bytes, never by the sibling "Ren" that shows the same
+// letters before the replacement character.
+TEST_F(DirFormTest, AFolderNameEndingInAnUnfinishedSequenceIsEnteredByItsBytes) {
+  const std::string Endings[] = {"\xE9", "\xC3", "\xE2\x82", "\xF0\x9F\x98", "\x80"};
+  Driver.WriteFile("tree/Ren/daneben.gtb", "x");
+  for (std::size_t i = 0; i < std::size(Endings); ++i)
+    Driver.WriteFile("tree/Ren" + Endings[i] + "/drin" + std::to_string(i) + ".gtb", "x");
+  Create(Tree);
+  const TLines Listed = Listing();
+  ASSERT_EQ(Listed.size(), 6u) << "the sibling and each unfinished name apart";
+  TModalScript& Script = Driver.WhenModal().Screenshot("dirform_unfinished_sequences");
+  for (std::size_t i = 0; i < std::size(Endings); ++i) {
+    const std::string Folder = "Ren" + Endings[i];
+    const auto Row = std::find(Listed.begin(), Listed.end(), "\\" + Folder) - Listed.begin();
+    ASSERT_LT(std::size_t(Row), Listed.size()) << ::testing::PrintToString(Folder);
+    Script.Tap(RowX, RowY(int(Row))).Tap(OkX, OkY).Do([this, Folder, i] {
+      SCOPED_TRACE(::testing::PrintToString(Folder));
+      ExpectPathListOf(Tree + "/" + Folder);
+      EXPECT_EQ(Listing(), TLines{"drin" + std::to_string(i) + ".gtb"});
+    });
+    Script.Tap(GoUpX, GoUpY);
+  }
+  TypeName(Script, "Ren");
+  Script.Tap(OkX, OkY)
+      .Do([this] {
+        ExpectPathListOf(Tree + "/Ren");
+        EXPECT_EQ(Listing(), TLines{"daneben.gtb"});
+      })
+      .Close();
+  ShowModal(true);
+}
+
 // A trailing "\" marks a folder as the leading one does: OK enters the folder, in either
 // mode, and a name ending in it never becomes a file.
 TEST_F(DirFormTest, ATrailingBackslashIsDroppedAndNeverNamesAFile) {

@@ -4,17 +4,22 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QObject>
 #include <QPaintEvent>
 #include <QRect>
 
+#include <algorithm>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
+#include "platform/lcl/sortkeys_p.h"
 #include "platform/lcl/testdriver.h"
 #include "platform/lcl/widgets_p.h"
 #include "sample_form.h"
@@ -311,6 +316,74 @@ TEST_F(ControlsTest, TheFileListBoxListsEveryEntryInGermanOrderByItsOwnBytes) {
       << "found by its bytes";
 }
 
+// A Latin-1 system ends every name in "é", "ß" or "ä" with a byte that starts a UTF-8
+// sequence: such a name is listed with all its bytes, shows the replacement character, and
+// stays apart from the sibling that shows the same letters before it.
+TEST_F(ControlsTest, TheFileListBoxKeepsNamesThatEndInAnUnfinishedSequence) {
+  const std::string Dir = Driver.MakeFolder("offen");
+  const std::string Endings[] = {"\xE9", "\xC3", "\xE2\x82", "\xF0\x9F\x98", "\x80"};
+  Driver.MakeFolder("offen/Ren");
+  for (const std::string& Ending : Endings) {
+    Driver.MakeFolder("offen/Ren" + Ending);
+    Driver.WriteFile("offen/kader" + Ending + ".gtb", "x");
+  }
+  Driver.WriteFile("offen/kader.gtb", "x");
+  F->Files->SetFileType(ftDirectory | ftNormal);
+  F->Files->SetMask("*.gtb");
+  F->Files->SetDirectory(Dir);
+
+  auto& Widget = static_cast<QListWidget&>(*F->Files->Widget());
+  ASSERT_EQ(F->Files->Items().Count(), 12);
+  for (const std::string Plain : {"Ren", "kader.gtb"}) {
+    const int Index = F->Files->Items().IndexOf(Plain);
+    ASSERT_GE(Index, 0) << Plain;
+    EXPECT_EQ(ToStdString(Widget.item(Index)->text()), Plain);
+  }
+  for (const std::string& Ending : Endings) {
+    SCOPED_TRACE(::testing::PrintToString(Ending));
+    for (const std::string& Name : {"Ren" + Ending, "kader" + Ending + ".gtb"}) {
+      const int Index = F->Files->Items().IndexOf(Name);
+      ASSERT_GE(Index, 0) << "listed by all its bytes";
+      EXPECT_EQ(F->Files->IsFolder(Index), Name.starts_with("Ren"));
+      const std::string Shown = ToStdString(Widget.item(Index)->text());
+      EXPECT_NE(Shown.find("\uFFFD"), std::string::npos) << Shown;
+      EXPECT_EQ(Shown.substr(0, 3), Name.substr(0, 3));
+    }
+  }
+}
+
+// The listing's sort keys stand in one block, each ended by its 0: a key the collator cannot
+// make is an empty one, never what the buffer held, so no comparison reads into the next.
+TEST(SortKeysTest, EveryKeyEndsInItsZeroAlsoWhenItCannotBeMade) {
+  struct TCase {
+    const char* What;
+    std::string Key; // what the maker writes; empty for a failure
+    std::size_t Room;
+  };
+  const TCase Cases[] = {
+      {"fits", "abc", 16},
+      {"needs more room", std::string(40, 'k'), 4},
+      {"cannot be made", "", 16},
+      {"fits exactly", "xy", 3},
+  };
+  std::string Keys;
+  std::vector<std::size_t> At;
+  for (const TCase& Case : Cases) {
+    At.push_back(Keys.size());
+    AppendSortKey(Keys, Case.Room, [&](std::uint8_t* Buffer, std::int32_t Room) -> std::int32_t {
+      // A failing maker may leave anything in the buffer.
+      std::fill(Buffer, Buffer + Room, std::uint8_t('?'));
+      if (Case.Key.empty()) return 0;
+      const auto Needed = static_cast<std::int32_t>(Case.Key.size() + 1);
+      if (Needed <= Room) std::memcpy(Buffer, Case.Key.c_str(), Case.Key.size() + 1);
+      return Needed;
+    });
+  }
+  ASSERT_EQ(Keys.size(), 4 + 41 + 1 + 3);
+  for (std::size_t i = 0; i < std::size(Cases); ++i)
+    EXPECT_EQ(std::string(Keys.data() + At[i]), Cases[i].Key) << Cases[i].What;
+}
+
 TEST_F(ControlsTest, TheFileListBoxMaskIgnoresTheLetterCaseOfAsciiOnly) {
   const std::string Dir = Driver.MakeFolder("masken");
   for (const char* Name :
@@ -367,6 +440,87 @@ TEST_F(ControlsTest, TextsThatAreNoUtf8KeepTheirBytes) {
   EXPECT_EQ(F->Edit->Text(), "k\uFFFDders") << "the user changed it: what the field shows";
   F->Edit->SetText("kader");
   EXPECT_EQ(F->Edit->Text(), "kader");
+}
+
+// One rule for every control: a text shows as itself exactly when it is well-formed UTF-8,
+// and comes back by its bytes either way, whatever the control.
+TEST_F(ControlsTest, ATextShowsAsItselfExactlyWhenItIsUtf8AndAlwaysComesBackWhole) {
+  const std::string Texts[] = {"kader",
+                               "k\xC3\xA4"
+                               "der \xE2\x82\xAC \xF0\x9F\x98\x80",
+                               "\xEF\xBB\xBF"
+                               "bom",
+                               "\xEF\xBB\xBF\xEF\xBB\xBF",
+                               "Ren\xC3",
+                               "Ren\xE9",
+                               "Ren\xE2\x82",
+                               "Ren\xF0\x9F\x98",
+                               "Ren\x80",
+                               "k\xE4"
+                               "der",
+                               "\xED\xA0\x80",
+                               "\xC0\xAF",
+                               std::string("a\0b", 3)};
+  auto& List = static_cast<QListWidget&>(*F->List->Widget());
+  auto& Combo = static_cast<QComboBox&>(*F->Combo->Widget());
+  auto& Edit = static_cast<QLineEdit&>(*F->Edit->Widget());
+  for (const std::string& Text : Texts) {
+    SCOPED_TRACE(::testing::PrintToString(Text));
+    F->List->Items().Clear();
+    F->List->Items().Add(Text);
+    F->Combo->Items().Clear();
+    F->Combo->Items().Insert(0, Text);
+    F->Edit->SetText(Text);
+    EXPECT_EQ(F->List->Items()[0], Text);
+    EXPECT_EQ(F->Combo->Items()[0], Text);
+    EXPECT_EQ(F->Edit->Text(), Text);
+    const bool Utf8 = IsUTF8(Text);
+    EXPECT_EQ(ToStdString(List.item(0)->text()) == Text, Utf8);
+    EXPECT_EQ(ToStdString(Combo.itemText(0)) == Text, Utf8);
+    EXPECT_EQ(ToStdString(Edit.text()) == Text, Utf8);
+    EXPECT_EQ(List.item(0)->data(TextBytesRole).isValid(), !Utf8) << "bytes kept only if needed";
+  }
+}
+
+// The rule holds for every character, a leading byte-order mark too, and for every way of
+// failing to be UTF-8 that a byte can take.
+TEST(TextConversionTest, EveryWellFormedTextComesBackAndNoOtherDoes) {
+  auto Encode = [](char32_t C) {
+    std::string S;
+    if (C < 0x80) {
+      S += char(C);
+    } else if (C < 0x800) {
+      S += {char(0xC0 | (C >> 6)), char(0x80 | (C & 0x3F))};
+    } else if (C < 0x10000) {
+      S += {char(0xE0 | (C >> 12)), char(0x80 | ((C >> 6) & 0x3F)), char(0x80 | (C & 0x3F))};
+    } else {
+      S += {char(0xF0 | (C >> 18)), char(0x80 | ((C >> 12) & 0x3F)), char(0x80 | ((C >> 6) & 0x3F)),
+            char(0x80 | (C & 0x3F))};
+    }
+    return S;
+  };
+  auto ComesBack = [](const std::string& S) { return ToStdString(ToQString(S)) == S; };
+  int Lost = 0;
+  for (char32_t C = 0; C <= 0x10FFFF; ++C) {
+    if (C >= 0xD800 && C <= 0xDFFF) continue;
+    const std::string S = Encode(C);
+    if (!ComesBack(S) || !ComesBack(S + "x") || !ComesBack("x" + S)) ++Lost;
+  }
+  EXPECT_EQ(Lost, 0);
+  // Every pair of bytes that starts beyond ASCII, and sequences cut short or misplaced.
+  int Disagree = 0;
+  for (int A = 0x80; A < 0x100; ++A) {
+    if (IsUTF8("a" + std::string(1, char(A))) || ComesBack("a" + std::string(1, char(A))))
+      ++Disagree;
+    for (int B = 0; B < 0x100; ++B) {
+      const std::string S{char(A), char(B)};
+      if (IsUTF8(S) != ComesBack(S)) ++Disagree;
+    }
+  }
+  for (const std::string S : {"\xE2\x82", "\xF0\x9F\x98", "\xF0\x9F", "\xED\xA0\x80",
+                              "\xF4\x90\x80\x80", "\xE0\x9F\xBF", "\xF0\x8F\xBF\xBF"})
+    if (IsUTF8("a" + S) || ComesBack("a" + S)) ++Disagree;
+  EXPECT_EQ(Disagree, 0);
 }
 
 // Nothing on a client area or a panel shows the focus: moving the focus between the form and

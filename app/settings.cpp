@@ -62,7 +62,8 @@ bool DatabaseNameAllowed(std::string_view Name) {
 std::string DatabaseFileName(std::string_view Name) {
   const std::string Folder = ProgramFolder() + "skilldata/";
   const std::string Exact = Folder + std::string(Name) + ".csv";
-  if (FileExists(Exact)) return Exact;
+  // The exact name wins only where the panel lists it: a FIFO of that name is no database.
+  if (RegularFileExists(Exact)) return Exact;
   // Of several extensions in other letter cases, the first in byte order, whatever order the
   // folder keeps.
   std::string Found;

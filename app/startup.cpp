@@ -85,7 +85,9 @@ void TMainForm::FormCreate(TObject* /*Sender*/) {
   }
 
   Randomize();
-  // A name that would lead out of the folder "skilldata" counts as a missing database.
-  NeedSettings = !DatabaseNameAllowed(SkillDBName) || !FileExists(DatabaseFileName(SkillDBName));
+  // A name that would lead out of the folder "skilldata", or whose file is no regular file,
+  // counts as a missing database.
+  NeedSettings =
+      !DatabaseNameAllowed(SkillDBName) || !RegularFileExists(DatabaseFileName(SkillDBName));
   if (!NeedSettings) ShowSplash();
 }

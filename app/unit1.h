@@ -212,8 +212,9 @@ std::string ProgramFolder();
 // not empty, and naming a file inside the folder "skilldata" (no "/", not "..").
 bool DatabaseNameAllowed(std::string_view Name);
 // The file of the database Name, as the panel lists it: program folder + "skilldata/" + Name +
-// ".csv" when that file exists, else Name followed by the one of ".csv" in any letter case that
-// exists (the panel's mask ignores letter case); Name + ".csv" when there is neither.
+// ".csv" when that is a regular file (or a link to one), else Name followed by the one of ".csv" in
+// any letter case that exists (the panel's mask ignores letter case); Name + ".csv" when there is
+// neither.
 std::string DatabaseFileName(std::string_view Name);
 // The entry Name + ".csv", letter case ignored (an entry of exactly that name first); 0 (the
 // first) when there is none.

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -54,6 +56,13 @@ TEST(DatabaseNames, ANameResolvesToTheFileOfItsListedExtension) {
                            "se.CSV",
                            "Ordner.CSV/x"})
     Start.Driver.WriteFile(std::string("skilldata/") + File, "0;x\n");
+  // Only regular files are listed, so only they win by their exact name.
+  ASSERT_EQ(::mkfifo((Folder + "rohr.csv").c_str(), 0600), 0);
+  Start.Driver.WriteFile("skilldata/rohr.CSV", "0;x\n");
+  ASSERT_EQ(::mkfifo((Folder + "nur-rohr.csv").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("English.CSV", (Folder + "verweis.csv").c_str()), 0);
+  ASSERT_EQ(::symlink("rohr.csv", (Folder + "auf-rohr.csv").c_str()), 0);
+  Start.Driver.WriteFile("skilldata/auf-rohr.Csv", "0;x\n");
   const std::vector<std::pair<std::string, std::string>> Cases = {
       {"English", "English.CSV"},
       {"english", "english.csv"}, // the name itself keeps its letter case
@@ -64,6 +73,10 @@ TEST(DatabaseNames, ANameResolvesToTheFileOfItsListedExtension) {
        "k\xE4"
        "se.CSV"},
       {"Ordner", "Ordner.csv"}, // a folder is no database
+      {"rohr", "rohr.CSV"},     // nor is a FIFO
+      {"auf-rohr", "auf-rohr.Csv"},
+      {"verweis", "verweis.csv"}, // a link to a regular file is one
+      {"nur-rohr", "nur-rohr.csv"},
       {"fehlt", "fehlt.csv"},
   };
   for (const auto& [Name, File] : Cases) EXPECT_EQ(DatabaseFileName(Name), Folder + File) << Name;
@@ -137,6 +150,50 @@ TEST_F(SettingsPanelTest, ADatabaseWithACapitalExtensionIsLoadedStoredAndLoadedA
   EXPECT_FALSE(Again.SettingsPanel->Visible());
   EXPECT_EQ(SkillData[1].Name, "Healing Breeze");
   EXPECT_TRUE(Next.Driver.ErrorsSeen().empty());
+}
+
+// A FIFO named exactly as the database beside it is neither listed nor loaded: the panel
+// offers the regular file, accepting it loads that file, and so does the next start. A name
+// whose only file is a FIFO counts as missing and opens the panel.
+TEST_F(SettingsPanelTest, AFifoOfTheDatabasesExactNameIsPassedOver) {
+  WriteStagedProgram(Driver, ""); // the first start
+  Driver.WriteFile("skilldata/English.CSV", SkillLine(1, "Healing Breeze"));
+  const std::string Folder = Driver.ProgramFolder() + "skilldata/";
+  ASSERT_EQ(::mkfifo((Folder + "English.csv").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((Folder + "rohr.csv").c_str(), 0600), 0);
+  TMainForm& F = Start();
+  ASSERT_TRUE(Driver.WaitUntil([&] { return F.SettingsPanel->Visible(); }));
+  std::vector<std::string> Listed;
+  for (int i = 0; i < F.DBListBox->Items().Count(); ++i) Listed.push_back(F.DBListBox->Items()[i]);
+  EXPECT_EQ(Listed, (std::vector<std::string>{"deutsch.csv", "English.CSV"}));
+  Driver.TapItem(*F.DBListBox, 1);
+  Driver.CloseWindow(F);
+  EXPECT_TRUE(F.DataLoaded);
+  EXPECT_FALSE(F.LoadingBackground->Visible()) << "the splash is gone";
+  EXPECT_EQ(SkillData[1].Name, "Healing Breeze");
+  EXPECT_TRUE(Driver.ErrorsSeen().empty());
+
+  for (const auto& [Name, Panel] : {std::pair{"English", false}, std::pair{"rohr", true}}) {
+    SCOPED_TRACE(Name);
+    TStartCase Next;
+    CopyStaged(Next.Driver, {"iconcache/iconlib.dib", "iconcache/iconlib.txt"});
+    const std::string NextFolder = Next.Driver.ProgramFolder() + "skilldata/";
+    Next.Driver.WriteFile("skilldata/English.CSV", SkillLine(1, "Healing Breeze"));
+    ASSERT_EQ(::mkfifo((NextFolder + "English.csv").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((NextFolder + "rohr.csv").c_str(), 0600), 0);
+    Next.Driver.WriteFile("trvl-mbl.ini", std::string("[General]\nSkillDB=") + Name + "\n");
+    TMainForm& Again = CreateMainForm();
+    EXPECT_EQ(Again.NeedSettings, Panel);
+    Next.Driver.Show(Again);
+    if (Panel) {
+      ASSERT_TRUE(Next.Driver.WaitUntil([&] { return Again.SettingsPanel->Visible(); }));
+      EXPECT_EQ(Again.DBListBox->ItemIndex(), 0) << "no entry of that name: the first";
+    } else {
+      ASSERT_TRUE(Next.Driver.WaitUntil([&] { return Again.DataLoaded; }));
+      EXPECT_EQ(SkillData[1].Name, "Healing Breeze");
+    }
+    EXPECT_TRUE(Next.Driver.ErrorsSeen().empty());
+  }
 }
 
 TEST_F(SettingsPanelTest, TheFolderIsReadAnewAtEachOpening) {

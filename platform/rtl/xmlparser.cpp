@@ -98,12 +98,28 @@ void SkipLineBreak(std::string_view Text, std::size_t& At, int& Line) {
   ++Line;
 }
 
+// How the document's characters are laid out in bytes, as expat tells it from the first two:
+// a byte-order mark or a zero byte there makes it UTF-16, and no declaration can change that.
+// Every other encoding expat reads here (UTF-8, Latin-1, US-ASCII, Windows-1252) has one-byte
+// code units, with the ASCII characters as themselves.
+enum class TCodeUnits { Bytes, Utf16LE, Utf16BE };
+
+TCodeUnits CodeUnitsOf(std::string_view Start) {
+  if (Start.size() < 2) return TCodeUnits::Bytes;
+  const auto b0 = static_cast<unsigned char>(Start[0]);
+  const auto b1 = static_cast<unsigned char>(Start[1]);
+  if ((b0 == 0xFE && b1 == 0xFF) || b0 == 0) return TCodeUnits::Utf16BE;
+  if ((b0 == 0xFF && b1 == 0xFE) || b1 == 0) return TCodeUnits::Utf16LE;
+  return TCodeUnits::Bytes;
+}
+
 // Gives each attribute the line of its name, from the start tag's own bytes: "<" Name, then
-// for each attribute blanks, its name, "=" between blanks and its quoted value. Tags of an
-// encoding that is not ASCII-compatible keep the tag's line.
-void SetAttributeLines(std::string_view Tag, int Line, std::vector<TXmlParser::TAttribute>& Atts) {
+// for each attribute blanks, its name, "=" between blanks and its quoted value. In UTF-16 every
+// attribute keeps the tag's line.
+void SetAttributeLines(std::string_view Tag, int Line, TCodeUnits Units,
+                       std::vector<TXmlParser::TAttribute>& Atts) {
   for (auto& attribute : Atts) attribute.Line = Line;
-  if (Tag.empty() || Tag.front() != '<') return;
+  if (Units != TCodeUnits::Bytes || Tag.empty() || Tag.front() != '<') return;
   std::size_t at = 1;
   auto skipBlanks = [&] {
     while (at < Tag.size() && IsXmlBlank(Tag[at])) {
@@ -324,9 +340,11 @@ private:
       if (!buffer) return XML_STATUS_ERROR;
       const std::size_t read = FOwner.ReadPiece(FOffset, buffer, want);
       const bool last = read < want;
-      std::size_t n = last ? read : PieceEnd(std::string_view(buffer, read));
+      if (first) FUnits = CodeUnitsOf(std::string_view(buffer, read));
+      std::size_t n = last ? read : PieceEnd(std::string_view(buffer, read), FUnits);
       if (first) n = std::max(n, std::min(read, EncodingBytes));
-      // Only a piece of one CR has no end of its own: it is read again with what follows.
+      // Only a piece of one CR (or of less than one UTF-16 code unit) has no end of its own:
+      // it is read again with what follows.
       if (!last && n == 0 && want < (std::size_t(1) << 30)) continue;
       // "ASCII", which the team-build writer declares, is expat's own US-ASCII under another
       // name; read as such, its texts and names are handed on without being converted.
@@ -341,13 +359,31 @@ private:
   // element is taken for a whole one, and a CR at a piece's end and the LF that starts the
   // next count as two lines after the root. After a line break no token of these goes on, so
   // a piece ends after its last one; a piece of a line longer than itself ends after its last
-  // ">" or blank, which no word goes past, or else anywhere but after a CR.
-  static std::size_t PieceEnd(std::string_view Bytes) {
-    const std::size_t line = Bytes.rfind('\n');
-    if (line != std::string_view::npos) return line + 1;
-    const std::size_t word = Bytes.find_last_of("> \t");
-    if (word != std::string_view::npos) return word + 1;
-    return Bytes.back() == '\r' ? Bytes.size() - 1 : Bytes.size();
+  // ">" or blank, which no word goes past, or else anywhere but after a CR. Each of these is a
+  // character of the document's encoding, a whole code unit: in UTF-16 the byte 0x0A is half
+  // of a line feed, or of another character.
+  static std::size_t PieceEnd(std::string_view Bytes, TCodeUnits Units) {
+    if (Units == TCodeUnits::Bytes) {
+      const std::size_t line = Bytes.rfind('\n');
+      if (line != std::string_view::npos) return line + 1;
+      const std::size_t word = Bytes.find_last_of("> \t");
+      if (word != std::string_view::npos) return word + 1;
+      return Bytes.back() == '\r' ? Bytes.size() - 1 : Bytes.size();
+    }
+    // Pieces of UTF-16 start on a code unit, as the document does.
+    const bool big = Units == TCodeUnits::Utf16BE;
+    const std::size_t units = Bytes.size() / 2;
+    const auto unit = [&](std::size_t i) {
+      const auto first = static_cast<unsigned char>(Bytes[2 * i]);
+      const auto second = static_cast<unsigned char>(Bytes[2 * i + 1]);
+      return big ? char16_t(first << 8 | second) : char16_t(second << 8 | first);
+    };
+    for (std::size_t i = units; i-- > 0;)
+      if (unit(i) == u'\n') return 2 * (i + 1);
+    for (std::size_t i = units; i-- > 0;)
+      if (const char16_t c = unit(i); c == u'>' || c == u' ' || c == u'\t') return 2 * (i + 1);
+    if (units == 0) return 0;
+    return unit(units - 1) == u'\r' ? 2 * (units - 1) : 2 * units;
   }
 
   std::size_t Limit() const { return FOwner.FContentLimit; }
@@ -448,7 +484,7 @@ private:
     std::string_view tag;
     if (context && offset >= 0 && count >= 0 && count <= size - offset)
       tag = std::string_view(context + offset, static_cast<std::size_t>(count));
-    SetAttributeLines(tag, part.Line, part.Attributes);
+    SetAttributeLines(tag, part.Line, s.FUnits, part.Attributes);
   }
 
   static void XMLCALL EndElement(void* UserData, const XML_Char* Name) {
@@ -509,9 +545,10 @@ private:
   TBudget FBudget; // outlives the parser, whose blocks it counts
   std::unique_ptr<XML_ParserStruct, TParserFree> FParserOwner;
   XML_Parser FParser = nullptr;
-  std::uint64_t FOffset = 0; // of the next piece in the document
-  bool FSuspended = false;   // expat stopped with parts waiting
-  bool FStopping = false;    // asked to stop in this run
+  std::uint64_t FOffset = 0;             // of the next piece in the document
+  TCodeUnits FUnits = TCodeUnits::Bytes; // told by the first piece
+  bool FSuspended = false;               // expat stopped with parts waiting
+  bool FStopping = false;                // asked to stop in this run
   bool FFinished = false;
   std::vector<TPart> FParts; // FParts[FNext, FCount) wait; kept to be filled anew
   std::size_t FCount = 0;

@@ -237,6 +237,18 @@ TEST(XmlParserTest, EachAttributeKnowsTheLineOfItsName) {
   EXPECT_EQ(parser.CurAttr("two"), "a b>c=\""); // a line break in a value reads as a blank
   ASSERT_TRUE(parser.Scan());
   EXPECT_EQ(parser.CurLine(), 7);
+
+  // UTF-16 tags are not read byte by byte: each attribute has the tag's line, in either order.
+  for (const std::string& document :
+       {std::string("<\0r\0\r\0\n\0 \0a\0=\0'\0\x31\0'\0/\0>\0", 24),
+        std::string("\0\n\0<\0r\0\r\0\n\0 \0a\0=\0'\0\x31\0'\0/\0>", 26)}) {
+    TXmlParser utf16;
+    utf16.LoadFromBuffer(document);
+    ASSERT_TRUE(utf16.Scan());
+    ASSERT_EQ(utf16.CurAttributes().size(), 1u);
+    EXPECT_EQ(utf16.CurAttr("a"), "1");
+    EXPECT_EQ(utf16.CurAttributes()[0].Line, utf16.CurLine());
+  }
 }
 
 class XmlFileTest : public TempFolderTest {};
@@ -424,6 +436,80 @@ TEST(XmlParserTest, PiecesEndWhereExpatReadsTheSameWhateverFollows) {
     }
     for (std::size_t piece = longestLine; piece <= document.size(); ++piece)
       EXPECT_EQ(ScanInPieces(document, piece), whole) << "pieces of " << piece;
+  }
+}
+
+// The bytes of Text in UTF-16 of either byte order, with a byte-order mark when asked, each
+// "\n" of Text written as LineEnd.
+std::string Utf16(std::u16string_view Text, bool BigEndian, bool Bom, std::u16string_view LineEnd) {
+  std::u16string text = Bom ? u"\uFEFF" : u"";
+  for (char16_t c : Text)
+    if (c == u'\n')
+      text += LineEnd;
+    else
+      text += c;
+  std::string bytes;
+  for (char16_t c : text) {
+    const char high = char(c >> 8), low = char(c & 0xFF);
+    bytes += BigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
+}
+
+// The longest line of a UTF-16 document in bytes, its line feed included.
+std::size_t LongestUtf16Line(std::string_view Document, bool BigEndian) {
+  std::size_t longest = 0, start = 0;
+  for (std::size_t at = 0; at + 1 < Document.size(); at += 2) {
+    if (Document[at + (BigEndian ? 1 : 0)] == '\n' && Document[at + (BigEndian ? 0 : 1)] == 0) {
+      longest = std::max(longest, at + 2 - start);
+      start = at + 2;
+    }
+  }
+  return std::max(longest, Document.size() - start);
+}
+
+TEST(XmlParserTest, PiecesOfUtf16EndAfterAWholeLineFeed) {
+  // In UTF-16 the byte 0x0A is half of a line feed ("0A 00" little-endian, "00 0A"
+  // big-endian), or half of another character: U+010A is "0A 01" little-endian, U+0A05 is
+  // "0A 05" big-endian. A piece that holds a whole line reads as one piece in either order,
+  // with a byte-order mark or told by the zero bytes, whatever ends the lines.
+  const std::pair<std::u16string, std::string> documents[] = {
+      {u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<gwteambuild version=\"1.0\">\n"
+       u"  <skill a='\u010A\u0A05'\n     b=\"\u00E4\">  Resurrection \n\t Signet  </skill>\n"
+       u"  <skill>\u010A\u0A05\u00E4</skill><![CDATA[ \u0A0A\n ]]>\n</gwteambuild>\n",
+       ""},
+      {u"<r>\n</r>\n\n\n  <?pi x?>\n \n<a/>", "line 7: junk after document element"},
+      {u"<r/>\n<!-- c -->\n  \u010A\u0A05 x\u010A\n", "line 3: junk after document element"},
+      {u"<r/>\n  word=\"\u010A\"", "line 2: not well-formed (invalid token)"},
+      {u"<r>\n  some text\n  and more ]]> text</r>", "line 3: not well-formed (invalid token)"},
+      {u"<r>\n  <skill>a</skill>\n  <skill>b</skil>\n</r>", "line 3: mismatched tag"},
+  };
+  for (const auto& [text, error] : documents) {
+    for (const bool big : {false, true}) {
+      for (const bool bom : {true, false}) {
+        for (const std::u16string_view end : {u"\r\n", u"\n", u"\r"}) {
+          const std::string document = Utf16(text, big, bom, end);
+          SCOPED_TRACE(::testing::PrintToString(document));
+          const Scanned whole = ScanInPieces(document, document.size() + 1);
+          ASSERT_EQ(whole.error, error.empty() ? "" : "Invalid XML, " + error);
+          ASSERT_FALSE(whole.parts.empty());
+          for (std::size_t piece = LongestUtf16Line(document, big); piece <= document.size();
+               ++piece)
+            ASSERT_EQ(ScanInPieces(document, piece), whole) << "pieces of " << piece;
+        }
+      }
+    }
+  }
+  // A piece that ended inside the line feed counted a line too many at every end after the
+  // root: in pieces of 64 KiB this document's fault is on its last line as in one piece.
+  std::u16string lines = u"<r/>";
+  for (int i = 0; i < 16381; ++i) lines += u"\n";
+  lines += u"x";
+  for (const bool big : {false, true}) {
+    const std::string document = Utf16(lines, big, true, u"\r\n");
+    ASSERT_GE(document.size(), TXmlParser::DefaultPieceSize) << "not one piece";
+    EXPECT_EQ(ScanInPieces(document, TXmlParser::DefaultPieceSize).error,
+              "Invalid XML, line 16382: junk after document element");
   }
 }
 

@@ -12,8 +12,8 @@
 namespace {
 
 // A new list entry for S, its own bytes kept beside when they are no UTF-8.
-QListWidgetItem* NewItem(const std::string& S) {
-  auto* Item = new QListWidgetItem(ToQString(S));
+QListWidgetItem* NewItem(const std::string& S, const QString& Shown) {
+  auto* Item = new QListWidgetItem(Shown);
   if (QVariant Bytes = KeptBytes(S); Bytes.isValid()) Item->setData(TextBytesRole, Bytes);
   return Item;
 }
@@ -146,14 +146,13 @@ public:
   }
   void Insert(int Index, const std::string& S) override {
     if (Index < 0 || Index > Count()) ListIndexError(Index);
-    List().insertItem(Index, NewItem(S));
+    List().insertItem(Index, NewItem(S, ToQString(S)));
   }
   int Add(const std::string& S) override {
-    QListWidgetItem* Item = NewItem(S);
+    const QString Text = ToQString(S);
     int Index = Count();
     if (FOwner.Sorted()) {
       // After the equal items, so that equal texts keep the order they came in.
-      const QString Text = Item->text();
       int Low = 0, High = Count();
       while (Low < High) {
         int Middle = (Low + High) / 2;
@@ -164,7 +163,7 @@ public:
       }
       Index = Low;
     }
-    List().insertItem(Index, Item);
+    List().insertItem(Index, NewItem(S, Text));
     return Index;
   }
   void Delete(int Index) override {

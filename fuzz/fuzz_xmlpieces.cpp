@@ -38,14 +38,27 @@ TScanned Scan(std::string_view Document, std::size_t Piece, std::size_t Limit, s
   return s;
 }
 
+// The longest line in bytes, its line feed included, in the code units of the document: in
+// UTF-16 (told by a byte-order mark or a zero byte among the first two) a line feed is the unit
+// "0A 00" little-endian, "00 0A" big-endian; else it is the byte 0x0A.
 std::size_t LongestLine(std::string_view Document) {
-  std::size_t longest = 0;
-  for (std::size_t start = 0; start < Document.size();) {
-    const std::size_t end = std::min(Document.find('\n', start), Document.size() - 1) + 1;
-    longest = std::max(longest, end - start);
-    start = end;
+  std::size_t unit = 1, low = 0;
+  if (Document.size() >= 2) {
+    const auto b0 = static_cast<unsigned char>(Document[0]);
+    const auto b1 = static_cast<unsigned char>(Document[1]);
+    if ((b0 == 0xFE && b1 == 0xFF) || b0 == 0)
+      unit = 2, low = 1;
+    else if ((b0 == 0xFF && b1 == 0xFE) || b1 == 0)
+      unit = 2, low = 0;
   }
-  return longest;
+  std::size_t longest = 0, start = 0;
+  for (std::size_t at = 0; at + unit <= Document.size(); at += unit) {
+    const bool lineFeed = Document[at + low] == '\n' && (unit == 1 || Document[at + 1 - low] == 0);
+    if (!lineFeed) continue;
+    longest = std::max(longest, at + unit - start);
+    start = at + unit;
+  }
+  return std::max(longest, Document.size() - start);
 }
 
 // Pieces that hold every line read as one piece. Shorter ones may cut a malformed document

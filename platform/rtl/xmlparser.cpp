@@ -21,7 +21,7 @@ namespace {
 constexpr unsigned long long ExpansionThreshold = 1 << 20;
 constexpr float MaximumAmplification = 100.0f;
 
-bool IsXmlBlank(char c) {
+template <typename Unit> bool IsXmlBlank(Unit c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
@@ -35,18 +35,19 @@ bool SameAscii(const char* A, const char* B) {
 }
 
 // Encodings expat lacks: Windows-1252 (the handheld's code page) and the name "ASCII" that
-// the team-build writer declares, read as US-ASCII.
-int XMLCALL UnknownEncoding(void*, const XML_Char* Name, XML_Encoding* Info) {
-  bool cp1252 = SameAscii(Name, "windows-1252") || SameAscii(Name, "cp1252");
-  bool ascii = SameAscii(Name, "ASCII");
-  if (!cp1252 && !ascii) return XML_STATUS_ERROR;
+// the team-build writer declares, read as US-ASCII. Both have one byte a character.
+bool IsOneByteEncodingOfOurs(const XML_Char* Name) {
+  return SameAscii(Name, "windows-1252") || SameAscii(Name, "cp1252") || SameAscii(Name, "ASCII");
+}
+
+void SetOneByteEncoding(const XML_Char* Name, XML_Encoding* Info) {
+  const bool ascii = SameAscii(Name, "ASCII");
   for (int i = 0; i < 256; ++i)
     Info->map[i] =
-        cp1252 ? int(CP1252CodePoint(static_cast<unsigned char>(i))) : (i < 0x80 ? i : -1);
+        ascii ? (i < 0x80 ? i : -1) : int(CP1252CodePoint(static_cast<unsigned char>(i)));
   Info->data = nullptr;
   Info->convert = nullptr;
   Info->release = nullptr;
-  return XML_STATUS_OK;
 }
 
 // Whether Piece, the start of a document, opens with an XML declaration of the encoding
@@ -87,17 +88,6 @@ bool DeclaresAscii(std::string_view Piece) {
   }
 }
 
-bool IsLineBreak(char c) {
-  return c == '\r' || c == '\n';
-}
-
-// Moves At past one line break (CR LF, CR or LF), counting it in Line.
-void SkipLineBreak(std::string_view Text, std::size_t& At, int& Line) {
-  if (Text[At] == '\r' && At + 1 < Text.size() && Text[At + 1] == '\n') ++At;
-  ++At;
-  ++Line;
-}
-
 // How the document's characters are laid out in bytes, as expat tells it from the first two:
 // a byte-order mark or a zero byte there makes it UTF-16, and no declaration can change that.
 // Every other encoding expat reads here (UTF-8, Latin-1, US-ASCII, Windows-1252) has one-byte
@@ -113,17 +103,48 @@ TCodeUnits CodeUnitsOf(std::string_view Start) {
   return TCodeUnits::Bytes;
 }
 
-// Gives each attribute the line of its name, from the start tag's own bytes: "<" Name, then
-// for each attribute blanks, its name, "=" between blanks and its quoted value. In UTF-16 every
-// attribute keeps the tag's line.
-void SetAttributeLines(std::string_view Tag, int Line, TCodeUnits Units,
-                       std::vector<TXmlParser::TAttribute>& Atts) {
+// Bytes that start on a code unit, read unit by unit: only ASCII characters are looked for,
+// and in either kind of unit they are themselves.
+struct TByteUnits {
+  std::string_view Bytes;
+  std::size_t size() const { return Bytes.size(); }
+  char16_t operator[](std::size_t i) const { return static_cast<unsigned char>(Bytes[i]); }
+};
+
+struct TUtf16Units {
+  std::string_view Bytes;
+  bool BigEndian;
+  std::size_t size() const { return Bytes.size() / 2; }
+  char16_t operator[](std::size_t i) const {
+    const auto first = static_cast<unsigned char>(Bytes[2 * i]);
+    const auto second = static_cast<unsigned char>(Bytes[2 * i + 1]);
+    return BigEndian ? char16_t(first << 8 | second) : char16_t(second << 8 | first);
+  }
+};
+
+// Calls Read with the bytes as units of their kind.
+template <typename TRead> auto ReadUnits(std::string_view Bytes, TCodeUnits Units, TRead&& Read) {
+  if (Units == TCodeUnits::Bytes) return Read(TByteUnits{Bytes});
+  return Read(TUtf16Units{Bytes, Units == TCodeUnits::Utf16BE});
+}
+
+// Moves At past one line break (CR LF, CR or LF), counting it in Line.
+template <typename TUnits> void SkipLineBreak(const TUnits& Text, std::size_t& At, int& Line) {
+  if (Text[At] == '\r' && At + 1 < Text.size() && Text[At + 1] == '\n') ++At;
+  ++At;
+  ++Line;
+}
+
+// Gives each attribute the line of its name, from the start tag's own code units: "<" Name,
+// then for each attribute blanks, its name, "=" between blanks and its quoted value.
+template <typename TUnits>
+void SetAttributeLines(const TUnits& Tag, int Line, std::vector<TXmlParser::TAttribute>& Atts) {
   for (auto& attribute : Atts) attribute.Line = Line;
-  if (Units != TCodeUnits::Bytes || Tag.empty() || Tag.front() != '<') return;
+  if (Tag.size() == 0 || Tag[0] != '<') return;
   std::size_t at = 1;
   auto skipBlanks = [&] {
     while (at < Tag.size() && IsXmlBlank(Tag[at])) {
-      if (IsLineBreak(Tag[at]))
+      if (Tag[at] == '\r' || Tag[at] == '\n')
         SkipLineBreak(Tag, at, Line);
       else
         ++at;
@@ -145,9 +166,9 @@ void SetAttributeLines(std::string_view Tag, int Line, TCodeUnits Units,
     ++at;
     skipBlanks();
     if (at >= Tag.size() || (Tag[at] != '"' && Tag[at] != '\'')) return;
-    const char quote = Tag[at++];
+    const char16_t quote = Tag[at++];
     while (at < Tag.size() && Tag[at] != quote) {
-      if (IsLineBreak(Tag[at]))
+      if (Tag[at] == '\r' || Tag[at] == '\n')
         SkipLineBreak(Tag, at, Line);
       else
         ++at;
@@ -259,7 +280,7 @@ struct TXmlParser::TScan {
     XML_SetCharacterDataHandler(p, CharacterData);
     XML_SetCdataSectionHandler(p, StartCdata, EndCdata);
     XML_SetEntityDeclHandler(p, EntityDecl);
-    XML_SetUnknownEncodingHandler(p, UnknownEncoding, nullptr);
+    XML_SetUnknownEncodingHandler(p, UnknownEncoding, this);
     // No external entity is ever fetched: a reference to one is an error.
     XML_SetExternalEntityRefHandler(p, ExternalEntity);
   }
@@ -323,6 +344,8 @@ private:
       FErrorMessage = FStopReason;
     else if (code == XML_ERROR_NO_MEMORY && FBudget.Exceeded)
       FErrorMessage = TooLargeReason();
+    else if (code == XML_ERROR_UNKNOWN_ENCODING && FOneByteInUtf16)
+      FErrorMessage = XML_ErrorString(XML_ERROR_INCORRECT_ENCODING);
     else
       FErrorMessage = XML_ErrorString(code);
   }
@@ -357,33 +380,36 @@ private:
   // Where a piece of Bytes (that is not the document's last) is to end. Expat does not read
   // every cut alike: a text that runs into "]]>" is refused whole, a word after the root
   // element is taken for a whole one, and a CR at a piece's end and the LF that starts the
-  // next count as two lines after the root. After a line break no token of these goes on, so
-  // a piece ends after its last one; a piece of a line longer than itself ends after its last
-  // ">" or blank, which no word goes past, or else anywhere but after a CR. Each of these is a
-  // character of the document's encoding, a whole code unit: in UTF-16 the byte 0x0A is half
-  // of a line feed, or of another character.
+  // next count as two lines after the root. After a line end no token of these goes on, so a
+  // piece ends after its last one: an LF, or a CR whose next code unit is in the piece (and so
+  // is no LF). A piece of a line longer than itself ends after its last ">" or blank, which no
+  // word goes past, or else anywhere but after a CR. Each of these is a character of the
+  // document's encoding, a whole code unit: in UTF-16 the byte 0x0A is half of a line feed, or
+  // of another character.
   static std::size_t PieceEnd(std::string_view Bytes, TCodeUnits Units) {
     if (Units == TCodeUnits::Bytes) {
-      const std::size_t line = Bytes.rfind('\n');
-      if (line != std::string_view::npos) return line + 1;
+      // memrchr, as a piece that is one long line is searched back to its start.
+      const void* line = ::memrchr(Bytes.data(), '\n', Bytes.size());
+      const std::size_t from =
+          line ? std::size_t(static_cast<const char*>(line) - Bytes.data()) + 1 : 0;
+      if (from + 1 < Bytes.size())
+        if (const void* cr = ::memrchr(Bytes.data() + from, '\r', Bytes.size() - 1 - from))
+          return std::size_t(static_cast<const char*>(cr) - Bytes.data()) + 1;
+      if (line) return from;
       const std::size_t word = Bytes.find_last_of("> \t");
       if (word != std::string_view::npos) return word + 1;
       return Bytes.back() == '\r' ? Bytes.size() - 1 : Bytes.size();
     }
     // Pieces of UTF-16 start on a code unit, as the document does.
-    const bool big = Units == TCodeUnits::Utf16BE;
-    const std::size_t units = Bytes.size() / 2;
-    const auto unit = [&](std::size_t i) {
-      const auto first = static_cast<unsigned char>(Bytes[2 * i]);
-      const auto second = static_cast<unsigned char>(Bytes[2 * i + 1]);
-      return big ? char16_t(first << 8 | second) : char16_t(second << 8 | first);
-    };
+    const TUtf16Units text{Bytes, Units == TCodeUnits::Utf16BE};
+    const std::size_t units = text.size();
+    // Met from the end, a CR before the last unit has a next one that is no LF.
     for (std::size_t i = units; i-- > 0;)
-      if (unit(i) == u'\n') return 2 * (i + 1);
+      if (const char16_t c = text[i]; c == '\n' || (c == '\r' && i + 1 < units)) return 2 * (i + 1);
     for (std::size_t i = units; i-- > 0;)
-      if (const char16_t c = unit(i); c == u'>' || c == u' ' || c == u'\t') return 2 * (i + 1);
+      if (const char16_t c = text[i]; c == '>' || c == ' ' || c == '\t') return 2 * (i + 1);
     if (units == 0) return 0;
-    return unit(units - 1) == u'\r' ? 2 * (units - 1) : 2 * units;
+    return 2 * (text[units - 1] == '\r' ? units - 1 : units);
   }
 
   std::size_t Limit() const { return FOwner.FContentLimit; }
@@ -484,7 +510,8 @@ private:
     std::string_view tag;
     if (context && offset >= 0 && count >= 0 && count <= size - offset)
       tag = std::string_view(context + offset, static_cast<std::size_t>(count));
-    SetAttributeLines(tag, part.Line, s.FUnits, part.Attributes);
+    ReadUnits(tag, s.FUnits,
+              [&](const auto& Tag) { SetAttributeLines(Tag, part.Line, part.Attributes); });
   }
 
   static void XMLCALL EndElement(void* UserData, const XML_Char* Name) {
@@ -535,6 +562,20 @@ private:
     XML_StopParser(s.FParser, XML_FALSE);
   }
 
+  // Only a document of one-byte code units can be read in one of these: as expat refuses a
+  // UTF-16 document that declares UTF-8 or Latin-1, so it is refused here, where expat would
+  // read the rest one byte a character.
+  static int XMLCALL UnknownEncoding(void* Data, const XML_Char* Name, XML_Encoding* Info) {
+    TScan& s = Of(Data);
+    if (!IsOneByteEncodingOfOurs(Name)) return XML_STATUS_ERROR;
+    if (s.FUnits != TCodeUnits::Bytes) {
+      s.FOneByteInUtf16 = true;
+      return XML_STATUS_ERROR;
+    }
+    SetOneByteEncoding(Name, Info);
+    return XML_STATUS_OK;
+  }
+
   static int XMLCALL ExternalEntity(XML_Parser, const XML_Char*, const XML_Char*, const XML_Char*,
                                     const XML_Char*) {
     return XML_STATUS_ERROR;
@@ -556,6 +597,7 @@ private:
   std::string FErrorMessage; // empty when the document is well-formed
   int FErrorLine = 0;
   std::string FStopReason;
+  bool FOneByteInUtf16 = false; // a UTF-16 document declared an encoding of ours
   bool FSawElement = false;
   std::string FCarriedName;
   std::string FText; // the text so far, normalised and cut

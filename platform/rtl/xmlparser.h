@@ -71,8 +71,8 @@ public:
   // one. Unlimited unless set; holds for the parts read after the call.
   void SetContentLimit(std::size_t Bytes) { FContentLimit = Bytes; }
   // How many bytes expat is handed at a time, at least 1 (a piece ends after its last line
-  // feed, a whole character of the document's encoding, where expat reads a cut as it reads
-  // the whole); holds from the next load or StartScan.
+  // end, an LF or a CR before something else, in whole characters of the document's encoding,
+  // where expat reads a cut as it reads the whole); holds from the next load or StartScan.
   void SetPieceSize(std::size_t Bytes);
 
   // Goes back to the beginning of the document.

@@ -237,18 +237,6 @@ TEST(XmlParserTest, EachAttributeKnowsTheLineOfItsName) {
   EXPECT_EQ(parser.CurAttr("two"), "a b>c=\""); // a line break in a value reads as a blank
   ASSERT_TRUE(parser.Scan());
   EXPECT_EQ(parser.CurLine(), 7);
-
-  // UTF-16 tags are not read byte by byte: each attribute has the tag's line, in either order.
-  for (const std::string& document :
-       {std::string("<\0r\0\r\0\n\0 \0a\0=\0'\0\x31\0'\0/\0>\0", 24),
-        std::string("\0\n\0<\0r\0\r\0\n\0 \0a\0=\0'\0\x31\0'\0/\0>", 26)}) {
-    TXmlParser utf16;
-    utf16.LoadFromBuffer(document);
-    ASSERT_TRUE(utf16.Scan());
-    ASSERT_EQ(utf16.CurAttributes().size(), 1u);
-    EXPECT_EQ(utf16.CurAttr("a"), "1");
-    EXPECT_EQ(utf16.CurAttributes()[0].Line, utf16.CurLine());
-  }
 }
 
 class XmlFileTest : public TempFolderTest {};
@@ -410,33 +398,15 @@ TEST(XmlParserTest, EveryPieceSizeGivesThePartsAndTheErrorOfOneWholePiece) {
   }
 }
 
-TEST(XmlParserTest, PiecesEndWhereExpatReadsTheSameWhateverFollows) {
-  // Some cuts expat does not read alike: a text that runs into "]]>" is refused whole, a word
-  // after the root element is taken for a whole one, and after the root a CR at a piece's end
-  // and the LF that starts the next are two lines. Pieces end after a line break, so any
-  // piece that holds a whole line reads as one piece.
-  const std::pair<std::string, std::string> documents[] = {
-      {"<r/>\r\n<!-- c -->\r\n  word=\"x\"", "line 3: not well-formed (invalid token)"},
-      {"<r>\r\n</r>\r\n\r\n\r\n  <?pi x?>\r\n \r\n<a/>", "line 7: junk after document element"},
-      {"<r/> <!-- a > b --> \r\n#name x", "line 2: junk after document element"},
-      {"<r/>\r\n\r\r\n\r\n\rx", "line 6: junk after document element"},
-      {"<r>\r\n  some text\r\n  and more ]]> text</r>", "line 3: not well-formed (invalid token)"},
-      {"<r>\r\n  <![CDATA[ a ]] b ]]>\r\n  a]b]]>\r\n</r>",
-       "line 3: not well-formed (invalid token)"},
-  };
-  for (const auto& [document, error] : documents) {
-    SCOPED_TRACE(document);
-    const Scanned whole = ScanInPieces(document, document.size() + 1);
-    EXPECT_EQ(whole.error, "Invalid XML, " + error);
-    std::size_t longestLine = 0;
-    for (std::size_t start = 0; start < document.size();) {
-      std::size_t end = std::min(document.find('\n', start), document.size() - 1) + 1;
-      longestLine = std::max(longestLine, end - start);
-      start = end;
-    }
-    for (std::size_t piece = longestLine; piece <= document.size(); ++piece)
-      EXPECT_EQ(ScanInPieces(document, piece), whole) << "pieces of " << piece;
-  }
+// Text with each "\n" written as LineEnd.
+std::string WithLineEnds(std::string_view Text, std::string_view LineEnd) {
+  std::string out;
+  for (char c : Text)
+    if (c == '\n')
+      out += LineEnd;
+    else
+      out += c;
+  return out;
 }
 
 // The bytes of Text in UTF-16 of either byte order, with a byte-order mark when asked, each
@@ -456,16 +426,74 @@ std::string Utf16(std::u16string_view Text, bool BigEndian, bool Bom, std::u16st
   return bytes;
 }
 
-// The longest line of a UTF-16 document in bytes, its line feed included.
-std::size_t LongestUtf16Line(std::string_view Document, bool BigEndian) {
+// The longest line of a document in bytes, its line end included: a line ends after an LF, or
+// after a CR whose next code unit is no LF. Units of two bytes are UTF-16 of the given order.
+std::size_t LongestLine(std::string_view Document, std::size_t UnitBytes = 1,
+                        bool BigEndian = false) {
+  const auto unit = [&](std::size_t at) {
+    if (UnitBytes == 1) return char16_t(static_cast<unsigned char>(Document[at]));
+    const auto first = static_cast<unsigned char>(Document[at]);
+    const auto second = static_cast<unsigned char>(Document[at + 1]);
+    return BigEndian ? char16_t(first << 8 | second) : char16_t(second << 8 | first);
+  };
   std::size_t longest = 0, start = 0;
-  for (std::size_t at = 0; at + 1 < Document.size(); at += 2) {
-    if (Document[at + (BigEndian ? 1 : 0)] == '\n' && Document[at + (BigEndian ? 0 : 1)] == 0) {
-      longest = std::max(longest, at + 2 - start);
-      start = at + 2;
-    }
+  for (std::size_t at = 0; at + UnitBytes <= Document.size(); at += UnitBytes) {
+    const std::size_t next = at + UnitBytes;
+    const char16_t c = unit(at);
+    if (c != u'\n' && (c != u'\r' || (next + UnitBytes <= Document.size() && unit(next) == u'\n')))
+      continue;
+    longest = std::max(longest, next - start);
+    start = next;
   }
   return std::max(longest, Document.size() - start);
+}
+
+TEST(XmlParserTest, PiecesEndWhereExpatReadsTheSameWhateverFollows) {
+  // Some cuts expat does not read alike: a text that runs into "]]>" is refused whole, a word
+  // after the root element is taken for a whole one, and after the root a CR at a piece's end
+  // and the LF that starts the next are two lines. Pieces end after a line end, an LF or a CR
+  // before anything else, so any piece that holds a whole line reads as one piece, whatever
+  // ends the lines.
+  const std::pair<std::string, std::string> texts[] = {
+      {"<r/>\n<!-- c -->\n  word=\"x\"", "line 3: not well-formed (invalid token)"},
+      {"<r>\n</r>\n\n\n  <?pi x?>\n \n<a/>", "line 7: junk after document element"},
+      {"<r/> <!-- a > b --> \n#name x", "line 2: junk after document element"},
+      {"<r/>\n\n\n\n\n\n\n\n\nword\xC4\x8A\x01", "line 10: not well-formed (invalid token)"},
+      {"<r>\n  some text\n  and more ]]> text</r>", "line 3: not well-formed (invalid token)"},
+      {"<r>\n  <![CDATA[ a ]] b ]]>\n  a]b]]>\n</r>", "line 3: not well-formed (invalid token)"},
+  };
+  std::vector<std::pair<std::string, std::string>> documents;
+  for (const auto& [text, error] : texts)
+    for (const std::string_view end : {"\r\n", "\n", "\r"})
+      documents.emplace_back(WithLineEnds(text, end), error);
+  // CR alone beside CR LF, and a CR before the CR of a pair.
+  documents.emplace_back("<r/>\r\n\r\r\n\r\n\rx", "line 6: junk after document element");
+  documents.emplace_back("<r/>\r\r\n\r\r\r\nx", "line 6: junk after document element");
+  for (const auto& [document, error] : documents) {
+    SCOPED_TRACE(::testing::PrintToString(document));
+    const Scanned whole = ScanInPieces(document, document.size() + 1);
+    ASSERT_EQ(whole.error, "Invalid XML, " + error);
+    for (std::size_t piece = LongestLine(document); piece <= document.size(); ++piece)
+      ASSERT_EQ(ScanInPieces(document, piece), whole) << "pieces of " << piece;
+  }
+  // A run of CR-only blank lines longer than a piece: the piece after it once ended inside the
+  // word that follows the root, which expat then took for a whole one.
+  for (const auto& [what, document] : {
+           std::pair{"UTF-8", "<r/>" + std::string(65534, '\r') + "word\xC4\x8A\x01"},
+           std::pair{"UTF-16LE", Utf16(u"<r/>" + std::u16string(32767, u'\r') + u"word\u010A\u0001",
+                                       false, true, u"\n")},
+           std::pair{"UTF-16BE", Utf16(u"<r/>" + std::u16string(32767, u'\r') + u"word\u010A\u0001",
+                                       true, false, u"\n")},
+       }) {
+    SCOPED_TRACE(what);
+    ASSERT_GT(document.size(), TXmlParser::DefaultPieceSize) << "not more than one piece";
+    const Scanned whole = ScanInPieces(document, document.size() + 1);
+    EXPECT_NE(whole.error.find(": not well-formed (invalid token)"), std::string::npos)
+        << whole.error;
+    EXPECT_EQ(ScanInPieces(document, TXmlParser::DefaultPieceSize), whole);
+  }
+  EXPECT_EQ(ScanError("<r/>" + std::string(65534, '\r') + "word\xC4\x8A\x01"),
+            "Invalid XML, line 65535: not well-formed (invalid token)");
 }
 
 TEST(XmlParserTest, PiecesOfUtf16EndAfterAWholeLineFeed) {
@@ -481,6 +509,7 @@ TEST(XmlParserTest, PiecesOfUtf16EndAfterAWholeLineFeed) {
       {u"<r>\n</r>\n\n\n  <?pi x?>\n \n<a/>", "line 7: junk after document element"},
       {u"<r/>\n<!-- c -->\n  \u010A\u0A05 x\u010A\n", "line 3: junk after document element"},
       {u"<r/>\n  word=\"\u010A\"", "line 2: not well-formed (invalid token)"},
+      {u"<r/>\n\n\n\n\n\n\n\n\nword\u010A\u0001", "line 10: not well-formed (invalid token)"},
       {u"<r>\n  some text\n  and more ]]> text</r>", "line 3: not well-formed (invalid token)"},
       {u"<r>\n  <skill>a</skill>\n  <skill>b</skil>\n</r>", "line 3: mismatched tag"},
   };
@@ -493,8 +522,7 @@ TEST(XmlParserTest, PiecesOfUtf16EndAfterAWholeLineFeed) {
           const Scanned whole = ScanInPieces(document, document.size() + 1);
           ASSERT_EQ(whole.error, error.empty() ? "" : "Invalid XML, " + error);
           ASSERT_FALSE(whole.parts.empty());
-          for (std::size_t piece = LongestUtf16Line(document, big); piece <= document.size();
-               ++piece)
+          for (std::size_t piece = LongestLine(document, 2, big); piece <= document.size(); ++piece)
             ASSERT_EQ(ScanInPieces(document, piece), whole) << "pieces of " << piece;
         }
       }
@@ -511,6 +539,83 @@ TEST(XmlParserTest, PiecesOfUtf16EndAfterAWholeLineFeed) {
     EXPECT_EQ(ScanInPieces(document, TXmlParser::DefaultPieceSize).error,
               "Invalid XML, line 16382: junk after document element");
   }
+}
+
+TEST(XmlParserTest, EachAttributeOfAUtf16TagKnowsTheLineOfItsNameToo) {
+  // The tag's code units are read, not its bytes: U+010A is "0A 01" little-endian, U+0A0D is
+  // "0A 0D" big-endian and U+0D0A "0D 0A", none of them a line end.
+  const std::u16string text = u"<r\n  a='1'\n\n  b = '2\u010A\u0A0D\u0D0A' c='3'\nd='4'>\n<x/></r>";
+  const std::string utf8 =
+      "<r\n  a='1'\n\n  b = '2\xC4\x8A\xE0\xA8\x8D\xE0\xB4\x8A' c='3'\nd='4'>\n<x/></r>";
+  auto lines = [](std::string_view document) {
+    TXmlParser parser;
+    parser.LoadFromBuffer(document);
+    std::string found;
+    if (parser.Scan()) {
+      found += "r@" + std::to_string(parser.CurLine());
+      for (const auto& a : parser.CurAttributes())
+        found += " " + a.Name + "@" + std::to_string(a.Line);
+    }
+    if (parser.Scan()) found += " x@" + std::to_string(parser.CurLine());
+    return found;
+  };
+  const std::string expected = "r@1 a@2 b@4 c@4 d@5 x@6";
+  for (const std::string_view end : {"\r\n", "\n", "\r"}) {
+    SCOPED_TRACE(::testing::PrintToString(end));
+    EXPECT_EQ(lines(WithLineEnds(utf8, end)), expected);
+    const std::u16string end16(end.begin(), end.end());
+    for (const bool big : {false, true})
+      for (const bool bom : {true, false})
+        EXPECT_EQ(lines(Utf16(text, big, bom, end16)), expected) << "big " << big << " bom " << bom;
+  }
+}
+
+TEST(XmlParserTest, AUtf16DocumentThatDeclaresAOneByteEncodingIsRefused) {
+  // Expat would read the rest of it one byte a character, while its pieces are cut on code
+  // units of two; it refuses UTF-8 and Latin-1 there, and the encodings it lacks are refused
+  // alike.
+  const std::string incorrect =
+      "Invalid XML, line 1: encoding specified in XML declaration is incorrect";
+  const std::pair<std::u16string, std::string> declarations[] = {
+      {u"windows-1252", incorrect},
+      {u"Windows-1252", incorrect},
+      {u"cp1252", incorrect},
+      {u"CP1252", incorrect},
+      {u"ASCII", incorrect},
+      {u"ascii", incorrect},
+      {u"UTF-8", incorrect},
+      {u"ISO-8859-1", incorrect},
+      {u"US-ASCII", incorrect},
+      {u"KOI8-R", "Invalid XML, line 1: unknown encoding"},
+      {u"UTF-16", ""},
+  };
+  for (const auto& [encoding, error] : declarations) {
+    for (const bool big : {false, true}) {
+      for (const bool bom : {true, false}) {
+        const std::string document =
+            Utf16(u"<?xml version=\"1.0\" encoding=\"" + encoding + u"\"?>\n<r a='\u00E4'>x</r>",
+                  big, bom, u"\r\n");
+        SCOPED_TRACE(::testing::PrintToString(document));
+        const Scanned whole = ScanInPieces(document, document.size() + 1);
+        EXPECT_EQ(whole.error, error);
+        // A refused one gives its declaration alone, as expat reports it before the refusal.
+        EXPECT_EQ(whole.parts.size(), error.empty() ? 4u : 1u);
+        for (const std::size_t piece : {std::size_t(1), std::size_t(7)})
+          EXPECT_EQ(ScanInPieces(document, piece), whole) << "pieces of " << piece;
+      }
+    }
+  }
+  // Declared in UTF-16, followed by 8-bit lines: refused where it is declared, in one piece or
+  // in many, where it once gave two different lines far below.
+  std::string document =
+      Utf16(u"<?xml version=\"1.0\" encoding=\"windows-1252\"?>", false, true, u"\n") +
+      "\r\n<r>xy</r>";
+  for (int i = 0; i < 40000; ++i) document += "\r\n";
+  document += "x";
+  EXPECT_EQ(ScanInPieces(document, document.size() + 1).error, incorrect);
+  EXPECT_EQ(ScanInPieces(document, TXmlParser::DefaultPieceSize).error, incorrect);
+  // In 8 bits the same declarations read.
+  EXPECT_EQ(ScanError("<?xml version=\"1.0\" encoding=\"cp1252\"?>\r\n<r>\x80</r>"), "");
 }
 
 class XmlPieceFileTest : public TempFolderTest {};

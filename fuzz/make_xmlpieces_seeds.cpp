@@ -1,11 +1,14 @@
 // Makes the seeds and the dictionary of fuzz_xmlpieces from the XML seeds and dictionaries of
 // the other targets, so that it starts from whole documents of every kind the scanner meets:
 //   make_xmlpieces_seeds SEED_FOLDER DICTIONARY DICT... -- DOCUMENT...
-// Each document becomes seeds with CR LF, LF and CR lines: as it is and, when it is UTF-8, in
-// UTF-16 little-endian and big-endian, with a byte-order mark and without one, its declaration
-// naming "UTF-16"; a document in UTF-16 already is taken as it is. Every seed starts with the two
-// bytes the target reads first, the piece size and the content limit. The dictionary holds every
-// entry of the given ones, in UTF-16 too.
+// Each document becomes seeds with CR LF, LF and CR lines, and with CR lines followed by a run
+// of CR-only blank lines longer than any piece and a word after the root: as it is and, when it
+// is UTF-8, in UTF-16 little-endian and big-endian, with a byte-order mark and without one, its
+// declaration naming "UTF-16". With CR LF lines its UTF-16 forms also declare the one-byte
+// encodings "windows-1252" and "ASCII", which the scanner refuses there. A document in UTF-16
+// already is taken as it is. Every seed starts with the two bytes the target reads first, the
+// piece size and the content limit. The dictionary holds every entry of the given ones, in UTF-16
+// too.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -97,15 +100,15 @@ std::string WithLineEnds(std::string_view Text, std::string_view End) {
   return Out;
 }
 
-// The document with its declaration's encoding named "UTF-16", which a UTF-16 document must
-// declare if it declares one.
-std::string DeclaredUtf16(std::string Text) {
-  if (!Text.starts_with("<?xml")) return Text;
+// The document with its declaration's encoding named Encoding ("UTF-16", which a UTF-16
+// document must declare if it declares one); nothing when it declares none.
+std::optional<std::string> Declared(std::string Text, std::string_view Encoding) {
+  if (!Text.starts_with("<?xml")) return std::nullopt;
   const std::size_t End = Text.find("?>");
   const std::size_t At = Text.find("encoding=", 0);
-  if (At == std::string::npos || At > End) return Text;
+  if (At == std::string::npos || At > End) return std::nullopt;
   const std::size_t Open = At + 9, Close = Text.find(Text[Open], Open + 1);
-  return Text.replace(Open + 1, Close - Open - 1, "UTF-16");
+  return Text.replace(Open + 1, Close - Open - 1, Encoding);
 }
 
 // The entries of a libFuzzer dictionary: one quoted string a line, with \\, \" and \xNN.
@@ -189,21 +192,37 @@ int main(int argc, char** argv) {
       Write("as-is", Text);
       continue;
     }
+    // The target's pieces are at most 256 bytes: a longer run of CR-only lines once ended a
+    // piece inside the word after it, which a control character ends (expat reads a word cut
+    // before it as a whole one).
+    const std::string BlankRun = std::string(300, '\r') + "word\xC4\x8A\x01";
     const struct {
       const char* Name;
-      std::string_view Bytes;
-    } Ends[] = {{"crlf", "\r\n"}, {"lf", "\n"}, {"cr", "\r"}};
-    for (const auto& End : Ends) {
-      const std::string Lines = WithLineEnds(Text, End.Bytes);
-      Write(std::string(End.Name) + "-8bit", Lines);
-      // Only UTF-8 says which characters the document holds; a Windows-1252 one stays 8-bit.
-      const std::optional<std::u32string> Points = DecodeUtf8(DeclaredUtf16(Lines));
-      if (!Points) continue;
-      const std::string Little = Utf16(*Points, false), Big = Utf16(*Points, true);
-      Write(std::string(End.Name) + "-utf16le-bom", "\xFF\xFE" + Little);
-      Write(std::string(End.Name) + "-utf16be-bom", "\xFE\xFF" + Big);
-      Write(std::string(End.Name) + "-utf16le", Little);
-      Write(std::string(End.Name) + "-utf16be", Big);
+      std::string Lines;
+      std::vector<std::string_view> Encodings; // declared in UTF-16
+    } Variants[] = {
+        {"crlf", WithLineEnds(Text, "\r\n"), {"UTF-16", "windows-1252", "ASCII"}},
+        {"lf", WithLineEnds(Text, "\n"), {"UTF-16"}},
+        {"cr", WithLineEnds(Text, "\r"), {"UTF-16"}},
+        {"cr-blankrun", WithLineEnds(Text, "\r") + BlankRun, {"UTF-16"}},
+    };
+    for (const auto& Variant : Variants) {
+      Write(std::string(Variant.Name) + "-8bit", Variant.Lines);
+      for (const std::string_view Encoding : Variant.Encodings) {
+        // A document that declares no encoding is UTF-16 as it stands.
+        const std::optional<std::string> Lines = Declared(Variant.Lines, Encoding);
+        if (!Lines && Encoding != "UTF-16") continue;
+        // Only UTF-8 says which characters the document holds; a Windows-1252 one stays 8-bit.
+        const std::optional<std::u32string> Points = DecodeUtf8(Lines ? *Lines : Variant.Lines);
+        if (!Points) break;
+        std::string Name = Variant.Name;
+        if (Encoding != "UTF-16") Name += "-" + std::string(Encoding);
+        const std::string Little = Utf16(*Points, false), Big = Utf16(*Points, true);
+        Write(Name + "-utf16le-bom", "\xFF\xFE" + Little);
+        Write(Name + "-utf16be-bom", "\xFE\xFF" + Big);
+        Write(Name + "-utf16le", Little);
+        Write(Name + "-utf16be", Big);
+      }
     }
   }
   std::printf("make_xmlpieces_seeds: %d seeds in %s\n", Count, SeedFolder.string().c_str());
